@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "add_item.h"
+#include "default_session.h"
 #include "engine_start_cursor.h"
 #include "event_guard.h"
 #include "notafiscal.h"
@@ -41,7 +42,10 @@ Screens::Screens()
       form3_(createScreen(Form3)),
       form2_(createScreen(Form2)),
       form4_(createScreen(Form4)),
-      form6_(createScreen(Form6)) {}
+      form6_(createScreen(Form6)) {
+    // A database the screens opened read-only for a reason the user must know says so once.
+    guarded([] { reportSessionNotices(); });
+}
 
 Screens::~Screens() {
     destroyScreen(form6_, Form6);

@@ -12,7 +12,7 @@
 #include "admin.h"
 #include "engine/connection.h"
 #include "engine/database.h"
-#include "engine/result_set.h"
+#include "engine/row_cursor.h"
 #include "engine/statement.h"
 #include "engine/table_cursor.h"
 #include "engine/write_transaction.h"
@@ -130,10 +130,10 @@ int main(int argc, char** argv) {
                    }
                }));
 
-        std::unique_ptr<engine::ResultSet> list;
+        std::unique_ptr<engine::RowCursor> list;
         report("select * from produto order by produto: 20 rows", millisecondsOf([&] {
-                   list = database->select("select * from produto\r\norder by produto\r\n");
-                   list->hasRow(19);
+                   list = database->openQuery("select * from produto\r\norder by produto\r\n");
+                   if (const auto top = list->first()) list->next(*top, 19);
                }));
         report("insert one product (committed, synchronous)", millisecondsOf([&] {
                    std::vector<engine::Value> values(produto->columns().size());

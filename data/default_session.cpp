@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include "engine/engine_error.h"
+
 namespace {
 
 std::unique_ptr<engine::Session>& sessionSlot() {
@@ -22,4 +24,9 @@ void resetDefaultSession(engine::Session::ConfigLoader loader) {
     auto& session = sessionSlot();
     session.reset();
     session = std::make_unique<engine::Session>(std::move(loader));
+}
+
+void reportSessionNotices() {
+    std::vector<std::string> notices = defaultSession().takeNotices();
+    if (!notices.empty()) throw engine::EngineError(engine::code::kReadOnly, std::move(notices));
 }

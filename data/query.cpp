@@ -3,7 +3,7 @@
 #include "data_messages.h"
 #include "default_session.h"
 #include "engine/database.h"
-#include "engine/result_set.h"
+#include "engine/row_cursor.h"
 #include "errors.h"
 
 namespace {
@@ -28,10 +28,6 @@ FieldDef fieldFor(const engine::Column& column) {
         break;
     }
     return def;
-}
-
-engine::Row rowAt(engine::ResultSet& result, std::size_t index) {
-    return engine::Row{static_cast<std::int64_t>(index), result.row(index)};
 }
 
 }  // namespace
@@ -73,55 +69,38 @@ void Query::execSQL() {
 
 void Query::doOpen() {
     engine::Database& database = defaultSession().database(databaseName_.toStdString());
-    std::unique_ptr<engine::ResultSet> result = database.select(sqlText().toStdString());
+    std::unique_ptr<engine::RowCursor> rows = database.openQuery(sqlText().toStdString());
 
     std::vector<std::unique_ptr<Field>> fields;
-    const auto& columns = result->columns();
+    const auto& columns = rows->columns();
     for (std::size_t i = 0; i < columns.size(); ++i) {
         fields.push_back(std::make_unique<Field>(this, fieldFor(columns[i])));
         fields.back()->bindColumn(static_cast<int>(i));
     }
     fields_ = std::move(fields);
     columnCount_ = static_cast<int>(columns.size());
-    result_ = std::move(result);
+    rows_ = std::move(rows);
 }
 
 void Query::doClose() {
     // The fields stay until the next open, so a control still holding one finds no row.
-    result_.reset();
+    rows_.reset();
     columnCount_ = 0;
 }
 
-std::optional<engine::Row> Query::doFirst() {
-    if (!result_->hasRow(0)) return std::nullopt;
-    return rowAt(*result_, 0);
-}
+std::optional<engine::Row> Query::doFirst() { return rows_->first(); }
 
-std::optional<engine::Row> Query::doLast() {
-    const std::size_t count = result_->fetchAll();
-    if (count == 0) return std::nullopt;
-    return rowAt(*result_, count - 1);
-}
+std::optional<engine::Row> Query::doLast() { return rows_->last(); }
 
 std::vector<engine::Row> Query::doNext(const engine::Row& from, int count) {
-    std::vector<engine::Row> rows;
-    for (std::size_t i = static_cast<std::size_t>(from.rowid) + 1;
-         static_cast<int>(rows.size()) < count && result_->hasRow(i); ++i)
-        rows.push_back(rowAt(*result_, i));
-    return rows;
+    return rows_->next(from, count);
 }
 
 std::vector<engine::Row> Query::doPrior(const engine::Row& from, int count) {
-    std::vector<engine::Row> rows;
-    for (std::int64_t i = from.rowid - 1; i >= 0 && static_cast<int>(rows.size()) < count; --i)
-        rows.push_back(rowAt(*result_, static_cast<std::size_t>(i)));
-    return rows;
+    return rows_->prior(from, count);
 }
 
-std::optional<engine::Row> Query::doFetch(const engine::Row& row) {
-    if (row.rowid < 0 || !result_->hasRow(static_cast<std::size_t>(row.rowid))) return std::nullopt;
-    return rowAt(*result_, static_cast<std::size_t>(row.rowid));
-}
+std::optional<engine::Row> Query::doFetch(const engine::Row& row) { return rows_->fetch(row.rowid); }
 
 std::int64_t Query::doInsert(const engine::Row&) { throw DataError(datamsg::readOnlyDataSet(name())); }
 

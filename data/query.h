@@ -2,13 +2,15 @@
 // A query data set: SQL lines sent to the engine each ended by "\r\n". SELECTs give a
 // read-only result whose fields are made from the engine's columns (names without regard to
 // case); execSQL runs a statement that returns no rows. Changing the lines closes the query.
+// A table's rows in the order of an indexed column are read a screen at a time by keyset;
+// any other result is read whole when the query opens. Either way no statement stays open.
 
 #include <QStringList>
 #include <memory>
 
 #include "data_set.h"
 
-namespace engine { class ResultSet; }
+namespace engine { class RowCursor; }
 
 class Query : public DataSet {
     Q_OBJECT
@@ -43,5 +45,5 @@ protected:
 private:
     QString databaseName_;
     QStringList sql_;
-    std::unique_ptr<engine::ResultSet> result_;
+    std::unique_ptr<engine::RowCursor> rows_;
 };

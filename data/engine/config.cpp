@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <cstring>
+#include <fcntl.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine_error.h"
 
@@ -71,7 +73,70 @@ std::string folderOf(const std::string& name, const std::map<char, std::string>&
     return folder;
 }
 
-EngineConfig parseNamed(const std::string& iniText, const std::string& source) {
+EngineInitError unreadable(const std::string& path, const std::string& why) {
+    return EngineInitError(code::kConfiguration, {"Cannot read " + path + ": " + why});
+}
+
+// The file's text, refused at once when it is not a regular file of a sensible size: a folder,
+// a FIFO or a device is never read, so nothing waits or reads without end.
+std::string readConfigFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) throw unreadable(path, std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) throw unreadable(path, std::strerror(errno));
+    if (S_ISDIR(info.st_mode)) throw unreadable(path, "it is a folder, not a file");
+    if (!S_ISREG(info.st_mode)) throw unreadable(path, "it is not a regular file");
+    if (info.st_size > EngineConfig::kMaxFileSize)
+        throw unreadable(path, "it is larger than " +
+                                   std::to_string(EngineConfig::kMaxFileSize / 1024) + " KB");
+    std::string text;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw unreadable(path, std::strerror(errno));
+        if (got == 0) break;
+        text.append(buffer, static_cast<std::size_t>(got));
+        if (text.size() > static_cast<std::size_t>(EngineConfig::kMaxFileSize))
+            throw unreadable(path, "it is larger than " +
+                                       std::to_string(EngineConfig::kMaxFileSize / 1024) + " KB");
+    }
+    return text;
+}
+
+// Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+bool validUtf8(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        int length = 0;
+        unsigned min = 0;
+        unsigned value = 0;
+        if (c < 0x80) { ++i; continue; }
+        if ((c & 0xE0) == 0xC0) { length = 2; min = 0x80; value = c & 0x1F; }
+        else if ((c & 0xF0) == 0xE0) { length = 3; min = 0x800; value = c & 0x0F; }
+        else if ((c & 0xF8) == 0xF0) { length = 4; min = 0x10000; value = c & 0x07; }
+        else return false;
+        if (i + length > text.size()) return false;
+        for (int k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            value = (value << 6) | (next & 0x3F);
+        }
+        if (value < min || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
+        i += length;
+    }
+    return true;
+}
+
+EngineConfig parseNamed(std::string iniText, const std::string& source) {
+    static const std::string kByteOrderMark = "\xEF\xBB\xBF";
+    if (iniText.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0)
+        iniText.erase(0, kByteOrderMark.size());
     enum class Section { None, Aliases, Drives } section = Section::None;
     EngineConfig config;
     std::istringstream in(iniText);
@@ -83,6 +148,8 @@ EngineConfig parseNamed(const std::string& iniText, const std::string& source) {
     };
     while (std::getline(in, raw)) {
         ++lineNumber;
+        if (raw.find('\0') != std::string::npos) throw malformed("the line holds a NUL byte");
+        if (!validUtf8(raw)) throw malformed("the line is not valid UTF-8");
         const std::string line = trim(raw);
         if (line.empty() || line[0] == ';' || line[0] == '#') continue;
         if (line.front() == '[') {
@@ -129,17 +196,13 @@ std::string EngineConfig::defaultPath() {
 EngineConfig EngineConfig::load() {
     const std::string path = defaultPath();
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
+    if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) {
         EngineConfig config;
         config.aliases[kDefaultAlias] = kDefaultAliasTarget;
         config.drives['C'] = xdgFolder("XDG_DATA_HOME", "/.local/share") + "/notafiscal/C";
         return config;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw EngineInitError(code::kConfiguration, {"Cannot read " + path});
-    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad()) throw EngineInitError(code::kConfiguration, {"Cannot read " + path});
-    return parseNamed(text, path);
+    return parseNamed(readConfigFile(path), path);
 }
 
 EngineConfig EngineConfig::parse(const std::string& iniText) {

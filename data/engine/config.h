@@ -10,7 +10,12 @@ namespace engine {
 
 class EngineConfig {
 public:
-    // Reads the configuration file; a malformed file throws EngineInitError (code kConfiguration).
+    // A configuration file larger than this is refused without being read.
+    static constexpr long kMaxFileSize = 1024 * 1024;
+
+    // Reads the configuration file: UTF-8, a byte-order mark allowed. A malformed file, or a
+    // path that is not a regular file of at most kMaxFileSize bytes, throws EngineInitError
+    // (code kConfiguration) naming the file and what is wrong.
     static EngineConfig load();
     static EngineConfig parse(const std::string& iniText);  // throws EngineInitError
     static std::string defaultPath();                         // where load() looks

@@ -1,6 +1,8 @@
 #pragma once
 // Owner of one SQLite connection handle: opens an existing file (creating one only when asked,
 // for the administration tool) and closes it when it goes, also after a failed open.
+// Every connection waits for another process's lock (the busy timeout) from its first read on,
+// and commits with synchronous=FULL.
 
 #include <string>
 
@@ -8,9 +10,14 @@ struct sqlite3;
 
 namespace engine {
 
+// How long a read or a write waits for another process's lock before it fails.
+constexpr int kBusyTimeoutMs = 5000;
+
 class Connection {
 public:
-    enum class Mode { ReadOnly, ReadWrite, Create };
+    // Immutable: read-only, without locks or the -shm file (a write-ahead-log database in a
+    // folder where the -shm file cannot be made).
+    enum class Mode { ReadOnly, ReadWrite, Create, Immutable };
     Connection(const std::string& filePath, Mode mode);  // EngineError on failure
     ~Connection();
     Connection(const Connection&) = delete;

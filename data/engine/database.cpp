@@ -6,6 +6,8 @@
 
 #include "connection.h"
 #include "engine_error.h"
+#include "network_filesystem.h"
+#include "ordered_query.h"
 #include "result_set.h"
 #include "statement.h"
 #include "table_cursor.h"
@@ -20,10 +22,25 @@ bool writable(const std::string& path, const struct stat& info) {
     return ::access(path.c_str(), W_OK) == 0 && (info.st_mode & 0222) != 0;
 }
 
+bool exists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
 std::string tableOfFileName(const std::string& fileName) {
     const auto dot = fileName.rfind('.');
     return dot == std::string::npos || dot == 0 ? fileName : fileName.substr(0, dot);
 }
+
+// The first read of the file: a file that is not SQLite is recognised here, before anything
+// could be written to it. Returns SQLite's result code.
+int readSchema(sqlite3* db) {
+    return sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+}
+
+// How long opening waits to switch a file to the write-ahead log while another copy uses it;
+// past that the database goes on in its current mode and switches at a later open.
+constexpr int kSwitchWaitMs = 200;
 
 }  // namespace
 
@@ -41,27 +58,46 @@ Database::Database(const std::string& folder) : folder_(folder) {
     if (!S_ISREG(fileInfo.st_mode) || ::access(path.c_str(), R_OK) != 0)
         throw EngineError(code::kNotADatabase, {"Database file cannot be read: " + path});
 
-    const bool readOnly = !writable(path, fileInfo) || !writable(folder, folderInfo);
+    const bool folderWritable = writable(folder, folderInfo);
+    bool readOnly = !writable(path, fileInfo) || !folderWritable;
+    if (const std::string network = networkFilesystemOf(folder); !network.empty() && !readOnly) {
+        readOnly = true;
+        notice_ = "The database " + path + " is on a network filesystem (" + network +
+                  "), where its locks are not reliable; it was opened read-only. Keep the "
+                  "database folder on a local disk, or share it through a database server.";
+    }
     connection_ = std::make_shared<Connection>(
         path, readOnly ? Connection::Mode::ReadOnly : Connection::Mode::ReadWrite);
 
-    // Reading the schema is the first access to the file: a file that is not SQLite is
-    // recognised here, before anything could be written to it.
-    const int rc = sqlite3_exec(handle(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr,
-                                nullptr);
+    int rc = readSchema(handle());
+    // A write-ahead-log file in a folder where its -shm file cannot be made is read as it
+    // stands, without the shared memory (nobody can write it there either).
+    if ((rc & 0xff) == SQLITE_CANTOPEN && readOnly && !folderWritable &&
+        !exists(path + "-shm")) {
+        connection_ = std::make_shared<Connection>(path, Connection::Mode::Immutable);
+        rc = readSchema(handle());
+    }
     if ((rc & 0xff) == SQLITE_NOTADB)
         throw EngineError(code::kNotADatabase, {path + " is not a database file"});
     if (rc != SQLITE_OK) throwSqliteError(handle(), rc);
 
-    if (!readOnly) connection_->exec("PRAGMA journal_mode=DELETE");
-    connection_->exec("PRAGMA synchronous=FULL");
-    sqlite3_busy_timeout(handle(), 5000);
+    if (!readOnly) useWriteAheadLog();
 }
 
 Database::Database(const std::string& folder, const Database& openedAs)
-    : folder_(folder), connection_(openedAs.connection_) {}
+    : folder_(folder), connection_(openedAs.connection_), notice_(openedAs.notice_) {}
 
 Database::~Database() = default;
+
+// WAL is recorded in the file, so every later open (and the sqlite3 shell) finds it.
+void Database::useWriteAheadLog() {
+    sqlite3_busy_timeout(handle(), kSwitchWaitMs);
+    const int rc = sqlite3_exec(handle(), "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(handle(), kBusyTimeoutMs);
+    if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED)
+        throwSqliteError(handle(), rc);
+    connection_->exec(("PRAGMA journal_size_limit=" + std::to_string(kWalSizeLimit)).c_str());
+}
 
 std::string Database::filePath() const { return folder_ + "/" + kFileName; }
 
@@ -71,14 +107,33 @@ sqlite3* Database::handle() const { return connection_->handle(); }
 
 std::unique_ptr<TableCursor> Database::openTable(const std::string& fileName,
                                                  const std::string& indexName) {
-    return std::make_unique<TableCursor>(handle(), folder_, tableOfFileName(fileName), indexName,
-                                         readOnly());
+    return std::make_unique<TableCursor>(connection_, folder_, tableOfFileName(fileName),
+                                         indexName, readOnly());
 }
 
-std::unique_ptr<ResultSet> Database::select(const std::string& sql) {
-    Statement statement = prepareSingle(handle(), sql);
+namespace {
+
+Statement prepareSelect(sqlite3* db, const std::string& sql) {
+    Statement statement = prepareSingle(db, sql);
     if (!sqlite3_stmt_readonly(statement.handle()) || sqlite3_column_count(statement.handle()) == 0)
         throw EngineError(code::kSqlRefused, {"Only a SELECT statement can be opened as a query"});
+    return statement;
+}
+
+}  // namespace
+
+std::unique_ptr<ResultSet> Database::select(const std::string& sql) {
+    return std::make_unique<ResultSet>(prepareSelect(handle(), sql).release());
+}
+
+std::unique_ptr<RowCursor> Database::openQuery(const std::string& sql) {
+    Statement statement = prepareSelect(handle(), sql);
+    if (const auto ordered = orderedTableQuery(sql)) {
+        const std::string index = indexForOrder(handle(), ordered->table, ordered->column);
+        if (!index.empty())
+            return std::make_unique<TableCursor>(connection_, folder_, ordered->table, index,
+                                                 /*readOnly=*/true);
+    }
     return std::make_unique<ResultSet>(statement.release());
 }
 

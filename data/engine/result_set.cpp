@@ -72,71 +72,55 @@ bool isAutoIncrement(sqlite3_stmt* statement, int column) {
 
 }  // namespace
 
-struct ResultSet::Impl {
-    Statement statement;
-    std::vector<std::vector<Value>> rows;
-    bool done = false;
-
-    // Reads one more row; at the end the statement is finished, releasing its read lock.
-    void readRow(const std::vector<Column>& columns) {
-        try {
-            if (statement.step()) {
-                std::vector<Value> row;
-                row.reserve(columns.size());
-                for (std::size_t i = 0; i < columns.size(); ++i)
-                    row.push_back(statement.value(static_cast<int>(i), columns[i].type));
-                rows.push_back(std::move(row));
-                return;
-            }
-        } catch (...) {
-            done = true;
-            statement = Statement();
-            throw;
-        }
-        done = true;
-        statement = Statement();
-    }
-};
-
-ResultSet::ResultSet(sqlite3_stmt* statement) : impl_(std::make_unique<Impl>()) {
-    impl_->statement = Statement(statement);
-    const int count = sqlite3_column_count(statement);
+ResultSet::ResultSet(sqlite3_stmt* handle) {
+    Statement statement(handle);
+    const int count = sqlite3_column_count(handle);
     for (int i = 0; i < count; ++i) {
-        const char* name = sqlite3_column_name(statement, i);
-        const char* declared = sqlite3_column_decltype(statement, i);
+        const char* name = sqlite3_column_name(handle, i);
+        const char* declared = sqlite3_column_decltype(handle, i);
         columns_.push_back(declared ? columnFromDeclaredType(withoutQualifiers(name ? name : ""),
-                                                             declared, isAutoIncrement(statement, i))
+                                                             declared, isAutoIncrement(handle, i))
                                     : Column{withoutQualifiers(name ? name : ""),
                                              ColumnType::Number, 0});
+    }
+    while (statement.step()) {
+        std::vector<Value> row;
+        row.reserve(columns_.size());
+        for (std::size_t i = 0; i < columns_.size(); ++i)
+            row.push_back(statement.value(static_cast<int>(i), columns_[i].type));
+        rows_.push_back(std::move(row));
     }
 }
 
 ResultSet::~ResultSet() = default;
 
-int ResultSet::columnIndex(const std::string& name) const {
-    auto lower = [](std::string text) {
-        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return text;
-    };
-    const std::string wanted = lower(name);
-    for (std::size_t i = 0; i < columns_.size(); ++i)
-        if (lower(columns_[i].name) == wanted) return static_cast<int>(i);
-    return -1;
+std::optional<Row> ResultSet::first() { return fetch(0); }
+
+std::optional<Row> ResultSet::last() { return fetch(static_cast<std::int64_t>(rows_.size()) - 1); }
+
+std::vector<Row> ResultSet::next(const Row& from, int count) {
+    std::vector<Row> rows;
+    for (std::int64_t i = from.rowid + 1; static_cast<int>(rows.size()) < count; ++i) {
+        std::optional<Row> row = fetch(i);
+        if (!row) break;
+        rows.push_back(std::move(*row));
+    }
+    return rows;
 }
 
-bool ResultSet::hasRow(std::size_t index) {
-    while (!impl_->done && impl_->rows.size() <= index) impl_->readRow(columns_);
-    return index < impl_->rows.size();
+std::vector<Row> ResultSet::prior(const Row& from, int count) {
+    std::vector<Row> rows;
+    for (std::int64_t i = from.rowid - 1; static_cast<int>(rows.size()) < count; --i) {
+        std::optional<Row> row = fetch(i);
+        if (!row) break;
+        rows.push_back(std::move(*row));
+    }
+    return rows;
 }
 
-const std::vector<Value>& ResultSet::row(std::size_t index) {
-    hasRow(index);
-    return impl_->rows.at(index);
-}
-
-std::size_t ResultSet::fetchAll() {
-    while (!impl_->done) impl_->readRow(columns_);
-    return impl_->rows.size();
+std::optional<Row> ResultSet::fetch(std::int64_t rowid) {
+    if (rowid < 0 || static_cast<std::uint64_t>(rowid) >= rows_.size()) return std::nullopt;
+    return Row{rowid, rows_[static_cast<std::size_t>(rowid)]};
 }
 
 }  // namespace engine

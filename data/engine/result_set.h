@@ -1,38 +1,40 @@
 #pragma once
-// The read-only result of one SELECT. Rows are stepped from SQLite as they are asked for and
-// kept, so the first rows come at once and only a move to the end reads everything.
+// The read-only result of one SELECT, read whole when it is made: its statement is finished
+// before the result is handed out, so a result kept open holds no read transaction.
 //
 // Column names: a plain column takes its own name ("numero_nf"); a computed column takes its
 // expression text with the table prefixes removed ("pr.valor * it.quantidade" becomes
 // "valor * quantidade"). Declared types give the column type; computed columns are Number.
 
 #include <cstddef>
-#include <memory>
 #include <vector>
 
-#include "column.h"
-#include "value.h"
+#include "row_cursor.h"
 
 struct sqlite3_stmt;
 
 namespace engine {
 
-class ResultSet {
+// As a cursor, a row's rowid is its place in the result, counted from 0.
+class ResultSet : public RowCursor {
 public:
-    explicit ResultSet(sqlite3_stmt* statement);  // takes ownership of a prepared statement
-    ~ResultSet();
+    // Takes ownership of a prepared statement, reads every row and finalizes it.
+    explicit ResultSet(sqlite3_stmt* statement);
+    ~ResultSet() override;
 
-    const std::vector<Column>& columns() const { return columns_; }
-    int columnIndex(const std::string& name) const;  // without regard to case; -1 if none
+    const std::vector<Column>& columns() const override { return columns_; }
+    std::size_t size() const { return rows_.size(); }
+    const std::vector<Value>& row(std::size_t index) const { return rows_.at(index); }
 
-    bool hasRow(std::size_t index);                  // reads on as far as `index`
-    const std::vector<Value>& row(std::size_t index);  // requires hasRow(index)
-    std::size_t fetchAll();                            // reads everything; the row count
+    std::optional<Row> first() override;
+    std::optional<Row> last() override;
+    std::vector<Row> next(const Row& from, int count) override;
+    std::vector<Row> prior(const Row& from, int count) override;
+    std::optional<Row> fetch(std::int64_t rowid) override;
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
     std::vector<Column> columns_;
+    std::vector<std::vector<Value>> rows_;
 };
 
 }  // namespace engine

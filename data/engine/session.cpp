@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <utility>
 
 #include "database.h"
 #include "engine_error.h"
@@ -34,6 +35,8 @@ const EngineConfig& Session::config() {
     return *config_;
 }
 
+std::vector<std::string> Session::takeNotices() { return std::exchange(notices_, {}); }
+
 Database& Session::database(const std::string& name) {
     start();
     if (const auto found = databases_.find(name); found != databases_.end()) return *found->second;
@@ -45,7 +48,10 @@ Database& Session::database(const std::string& name) {
             break;
         }
     }
-    if (!database) database = std::make_unique<Database>(folder);
+    if (!database) {
+        database = std::make_unique<Database>(folder);
+        if (!database->notice().empty()) notices_.push_back(database->notice());
+    }
     return *databases_.emplace(name, std::move(database)).first->second;
 }
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "config.h"
 
@@ -28,6 +29,10 @@ public:
     // engine when inactive (EngineInitError on failure); EngineError when the database can't open.
     Database& database(const std::string& name);
 
+    // What the databases opened since the last call have to tell the user once (why one was
+    // opened read-only), then forgotten.
+    std::vector<std::string> takeNotices();
+
     bool active() const { return config_ != nullptr; }
     const EngineConfig& config();  // starts the engine if needed
 
@@ -37,6 +42,7 @@ private:
     ConfigLoader loader_;
     std::unique_ptr<EngineConfig> config_;
     std::map<std::string, std::unique_ptr<Database>> databases_;  // by name as given
+    std::vector<std::string> notices_;
 };
 
 }  // namespace engine

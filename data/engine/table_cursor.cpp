@@ -1,12 +1,14 @@
 #include "table_cursor.h"
 
-#include <cctype>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <unordered_map>
 
 #include "column_types.h"
+#include "connection.h"
+#include "database.h"
 #include "engine_error.h"
+#include "names.h"
 #include "record_lock.h"
 #include "statement.h"
 #include "write_transaction.h"
@@ -14,21 +16,7 @@
 namespace engine {
 namespace {
 
-std::string quoted(const std::string& identifier) {
-    std::string text = "\"";
-    for (char c : identifier) {
-        if (c == '"') text += '"';
-        text += c;
-    }
-    return text + '"';
-}
-
-std::string lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-bool sameName(const std::string& a, const std::string& b) { return lower(a) == lower(b); }
+std::string quoted(const std::string& identifier) { return quotedName(identifier); }
 
 std::string textColumn(const Statement& statement, int column) {
     const Value value = statement.value(column, ColumnType::Char);
@@ -40,8 +28,10 @@ std::string textColumn(const Statement& statement, int column) {
 
 // The cursor's prepared statements, kept for its lifetime, and the row reading they share.
 struct TableCursor::Impl {
+    std::shared_ptr<Connection> connection;
     sqlite3* db = nullptr;
     std::string lockFile;
+    std::string databaseFile;  // lock files take its group and mode
     std::string from;        // FROM clause for ordered moves (forces the index when there is one)
     std::string plainFrom;   // FROM clause for lookups by rowid
     std::string selectList;  // rowid, then the columns in table order
@@ -101,9 +91,11 @@ struct TableCursor::Impl {
     }
 };
 
-TableCursor::TableCursor(sqlite3* db, std::string folder, std::string table,
-                         std::string indexName, bool readOnly)
+TableCursor::TableCursor(std::shared_ptr<Connection> connection, std::string folder,
+                         std::string table, std::string indexName, bool readOnly)
     : impl_(std::make_unique<Impl>()), readOnly_(readOnly) {
+    sqlite3* const db = connection->handle();
+    impl_->connection = std::move(connection);
     impl_->db = db;
 
     {
@@ -154,16 +146,12 @@ TableCursor::TableCursor(sqlite3* db, std::string folder, std::string table,
         impl_->key = quoted(columns_[keyColumn_].name);
         impl_->from += " INDEXED BY " + quoted(index);
     }
-    impl_->lockFile = folder + "/" + lower(table_) + ".lck";
+    impl_->lockFile = folder + "/" + lowerCase(table_) + ".lck";
+    impl_->databaseFile = folder + "/" + Database::kFileName;
 }
 
+// The statements go before the connection they were prepared on.
 TableCursor::~TableCursor() = default;
-
-int TableCursor::columnIndex(const std::string& name) const {
-    for (std::size_t i = 0; i < columns_.size(); ++i)
-        if (sameName(columns_[i].name, name)) return static_cast<int>(i);
-    return -1;
-}
 
 void TableCursor::setRange(std::optional<Value> value) {
     if (value && keyColumn_ < 0)
@@ -329,7 +317,7 @@ void TableCursor::remove(std::int64_t rowid) {
 
 std::unique_ptr<RecordLock> TableCursor::lock(std::int64_t rowid) {
     requireModifiable();
-    return std::make_unique<RecordLock>(impl_->lockFile, rowid);
+    return std::make_unique<RecordLock>(impl_->lockFile, impl_->databaseFile, rowid);
 }
 
 }  // namespace engine

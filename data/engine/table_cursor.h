@@ -13,26 +13,22 @@
 
 #include "column.h"
 #include "record_lock.h"
+#include "row_cursor.h"
 #include "value.h"
-
-struct sqlite3;
 
 namespace engine {
 
-struct Row {
-    std::int64_t rowid = 0;
-    std::vector<Value> values;  // one per column(), in column order
-};
+class Connection;
 
-class TableCursor {
+class TableCursor : public RowCursor {
 public:
-    TableCursor(sqlite3* db, std::string folder, std::string table, std::string indexName,
-                bool readOnly);
-    ~TableCursor();
+    // Keeps `connection` for its own lifetime, so its statements never outlive it.
+    TableCursor(std::shared_ptr<Connection> connection, std::string folder, std::string table,
+                std::string indexName, bool readOnly);
+    ~TableCursor() override;
 
     const std::string& tableName() const { return table_; }
-    const std::vector<Column>& columns() const { return columns_; }
-    int columnIndex(const std::string& name) const;  // without regard to case; -1 if none
+    const std::vector<Column>& columns() const override { return columns_; }
     int keyColumn() const { return keyColumn_; }     // first index column, -1 without index
     bool modifiable() const { return !readOnly_; }
 
@@ -41,11 +37,11 @@ public:
     void setRange(std::optional<Value> value);
     const std::optional<Value>& range() const { return range_; }
 
-    std::optional<Row> first();
-    std::optional<Row> last();
-    std::vector<Row> next(const Row& from, int count);   // rows after `from`, in order
-    std::vector<Row> prior(const Row& from, int count);  // rows before `from`, nearest first
-    std::optional<Row> fetch(std::int64_t rowid);        // re-read; nullopt if gone or out of range
+    std::optional<Row> first() override;
+    std::optional<Row> last() override;
+    std::vector<Row> next(const Row& from, int count) override;
+    std::vector<Row> prior(const Row& from, int count) override;
+    std::optional<Row> fetch(std::int64_t rowid) override;  // nullopt if gone or out of range
 
     // Writes, each its own committed transaction. Autoincrement columns are never written: the
     // engine assigns them on insert. Returns the new row's rowid.

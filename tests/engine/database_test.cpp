@@ -71,7 +71,7 @@ TEST(Database, WritableFileUsesDurableSettings) {
         sqlite3_finalize(statement);
         return value;
     };
-    EXPECT_EQ(pragma("PRAGMA journal_mode"), "delete");
+    EXPECT_EQ(pragma("PRAGMA journal_mode"), "wal");
     EXPECT_EQ(pragma("PRAGMA synchronous"), "2");  // FULL
     EXPECT_EQ(pragma("PRAGMA busy_timeout"), "5000");
 }
@@ -103,7 +103,7 @@ TEST(Database, ReadOnlyFileOrFolderOpensReadOnlyAndRefusesWrites) {
                               "read-only");
             expectEngineError([&] { db->execute("insert into produto (produto) values ('x')"); },
                               engine::code::kReadOnly, "read-only");
-            EXPECT_EQ(db->select("select count(*) from produto")->fetchAll(), 1u);
+            EXPECT_EQ(db->select("select count(*) from produto")->size(), 1u);
         }
         ::chmod(base.folder().c_str(), 0755);
         ::chmod(base.file().c_str(), 0644);

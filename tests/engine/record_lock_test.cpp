@@ -15,7 +15,7 @@ namespace {
 // A child process that takes the lock on one record and keeps it until it is killed.
 class LockHolder {
 public:
-    LockHolder(const std::string& lockFile, std::int64_t rowid) {
+    LockHolder(const std::string& lockFile, const std::string& databaseFile, std::int64_t rowid) {
         int ready[2];
         if (::pipe(ready) != 0) throw std::runtime_error("pipe");
         pid_ = ::fork();
@@ -23,7 +23,7 @@ public:
             ::close(ready[0]);
             char status = 'n';
             try {
-                engine::RecordLock lock(lockFile, rowid);
+                engine::RecordLock lock(lockFile, databaseFile, rowid);
                 status = 'y';
                 (void)!::write(ready[1], &status, 1);
                 for (;;) ::pause();
@@ -60,7 +60,7 @@ TEST(RecordLock, HeldByAnotherProcessIsRefusedThenReclaimedWhenItDies) {
     const auto db = base.open();
     const auto cursor = db->openTable("pessoa.DB");
 
-    LockHolder holder(base.folder() + "/pessoa.lck", 2);
+    LockHolder holder(base.folder() + "/pessoa.lck", base.file(), 2);
     ASSERT_TRUE(holder.holding());
     try {
         cursor->lock(2);

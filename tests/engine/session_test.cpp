@@ -4,6 +4,7 @@
 
 #include "engine/engine_error.h"
 #include "engine/result_set.h"
+#include "engine/row_cursor.h"
 #include "engine/session.h"
 #include "engine/table_cursor.h"
 #include "engine_fixture.h"
@@ -48,7 +49,7 @@ TEST(Session, UnknownNameFailsWithoutKeepingAConnection) {
     EXPECT_THROW(session.database("nota_fiscal"), engine::EngineError);
 }
 
-TEST(Session, ResultBeingReadUnderTheAliasDoesNotBlockAWriteUnderTheFolderName) {
+TEST(Session, QueryOpenUnderTheAliasDoesNotBlockAWriteUnderTheFolderName) {
     engine_testing::EngineFolder folder;
     folder.exec("CREATE TABLE produto (Id_Produto INTEGER PRIMARY KEY AUTOINCREMENT, "
                 "Produto CHAR(30)); INSERT INTO produto (Produto) VALUES ('a'), ('b'), ('c');");
@@ -56,8 +57,8 @@ TEST(Session, ResultBeingReadUnderTheAliasDoesNotBlockAWriteUnderTheFolderName) 
     config.aliases["nota_fiscal"] = folder.folder();
     engine::Session session([config] { return config; });
 
-    const auto list = session.database("nota_fiscal").select("select * from produto");
-    ASSERT_TRUE(list->hasRow(0));  // read on no further than the first row
+    const auto list = session.database("nota_fiscal").openQuery("select * from produto");
+    ASSERT_TRUE(list->first());
     const auto table = session.database(folder.folder() + "/").openTable("produto.db");
     table->insert({{}, std::string("d")});
     EXPECT_EQ(folder.scalar("select count(*) from produto"), "4");

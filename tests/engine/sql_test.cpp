@@ -65,7 +65,7 @@ TEST_F(SqlTest, OneStatementWithoutParameterMarkers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);
         if (!c.refusal) {
-            EXPECT_EQ(db->select(c.sql)->fetchAll(), 6u);
+            EXPECT_EQ(db->select(c.sql)->size(), 6u);
             continue;
         }
         for (const bool asSelect : {true, false}) {
@@ -132,11 +132,10 @@ TEST_F(SqlTest, TableNamesWithoutRegardToCaseAndOrderBy) {
     EXPECT_EQ(result->columns()[0].type, ColumnType::AutoIncrement);
     EXPECT_EQ(result->columnIndex("PRODUTO"), 1);
     std::vector<std::string> names;
-    for (std::size_t row = 0; result->hasRow(row); ++row)
+    for (std::size_t row = 0; row < result->size(); ++row)
         names.push_back(std::get<std::string>(result->row(row)[1]));
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
     EXPECT_EQ(names.size(), 6u);
-    EXPECT_FALSE(result->hasRow(6));
     EXPECT_TRUE(std::holds_alternative<std::int64_t>(result->row(0)[0]));
     EXPECT_TRUE(std::holds_alternative<double>(result->row(0)[3]));
 }
@@ -162,7 +161,7 @@ TEST_F(SqlTest, FiveTableJoinOfTheInvoiceReport) {
     for (std::size_t i = 0; i < std::size(names); ++i)
         EXPECT_EQ(result->columnIndex(names[i]), static_cast<int>(i)) << names[i];
 
-    ASSERT_EQ(result->fetchAll(), 3u);
+    ASSERT_EQ(result->size(), 3u);
     const int line = result->columnIndex("valor * quantidade");
     double total = 0;
     for (std::size_t row = 0; row < 3; ++row) {

@@ -1,0 +1,13 @@
+#pragma once
+// SQL names as the engine handles them: matched without regard to (ASCII) case, and quoted
+// when written into a statement.
+
+#include <string>
+
+namespace engine {
+
+std::string lowerCase(std::string text);
+bool sameName(const std::string& a, const std::string& b);
+std::string quotedName(const std::string& identifier);  // "name", inner quotes doubled
+
+}  // namespace engine

@@ -1,0 +1,113 @@
+#include "ordered_query.h"
+
+#include <cctype>
+#include <sqlite3.h>
+#include <vector>
+
+#include "engine_error.h"
+#include "names.h"
+#include "statement.h"
+
+namespace engine {
+namespace {
+
+struct Token {
+    std::string text;  // a name's text without quotes; a symbol as it stands
+    bool name = false;
+    bool quoted = false;
+};
+
+bool isNameStart(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_' ||
+           static_cast<unsigned char>(c) >= 0x80;
+}
+
+// Names, double-quoted names, '*' and ';'; nullopt for anything else (comments included).
+std::optional<std::vector<Token>> tokens(const std::string& sql) {
+    std::vector<Token> list;
+    std::size_t i = 0;
+    while (i < sql.size()) {
+        const char c = sql[i];
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            ++i;
+        } else if (c == '*' || c == ';') {
+            list.push_back({std::string(1, c)});
+            ++i;
+        } else if (c == '"') {
+            Token token{{}, true, true};
+            for (++i;; ++i) {
+                if (i >= sql.size()) return std::nullopt;
+                if (sql[i] == '"') {
+                    if (i + 1 < sql.size() && sql[i + 1] == '"') {
+                        token.text += '"';
+                        ++i;
+                    } else {
+                        ++i;
+                        break;
+                    }
+                } else {
+                    token.text += sql[i];
+                }
+            }
+            list.push_back(std::move(token));
+        } else if (isNameStart(c)) {
+            const std::size_t start = i;
+            while (i < sql.size() && (isNameStart(sql[i]) ||
+                                      std::isdigit(static_cast<unsigned char>(sql[i])) ||
+                                      sql[i] == '$'))
+                ++i;
+            list.push_back({sql.substr(start, i - start), true, false});
+        } else {
+            return std::nullopt;
+        }
+    }
+    return list;
+}
+
+bool isKeyword(const Token& token, const char* keyword) {
+    return token.name && !token.quoted && sameName(token.text, keyword);
+}
+
+std::string textAt(sqlite3_stmt* statement, int column) {
+    const auto* text = sqlite3_column_text(statement, column);
+    return text ? reinterpret_cast<const char*>(text) : std::string();
+}
+
+}  // namespace
+
+std::optional<OrderedTableQuery> orderedTableQuery(const std::string& sql) {
+    std::optional<std::vector<Token>> list = tokens(sql);
+    if (!list) return std::nullopt;
+    std::vector<Token>& t = *list;
+    if (!t.empty() && t.back().text == ";" && !t.back().name) t.pop_back();
+    if (t.size() == 8 && isKeyword(t[7], "asc")) t.pop_back();
+    if (t.size() != 7 || !isKeyword(t[0], "select") || t[1].name || t[1].text != "*" ||
+        !isKeyword(t[2], "from") || !t[3].name || !isKeyword(t[4], "order") ||
+        !isKeyword(t[5], "by") || !t[6].name)
+        return std::nullopt;
+    return OrderedTableQuery{t[3].text, t[6].text};
+}
+
+std::string indexForOrder(sqlite3* db, const std::string& table, const std::string& column) {
+    try {
+        Statement rowidCheck(db, "SELECT rowid FROM " + quotedName(table) + " LIMIT 0");
+    } catch (const EngineError&) {
+        return {};  // a view, or a table without rowid
+    }
+    const char* collation = nullptr;
+    if (sqlite3_table_column_metadata(db, "main", table.c_str(), column.c_str(), nullptr,
+                                      &collation, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return {};
+    const std::string columnCollation = collation ? collation : "BINARY";
+
+    Statement indexes(db, "SELECT l.name FROM pragma_index_list(?1) AS l "
+                          "JOIN pragma_index_xinfo(l.name) AS x ON x.seqno = 0 "
+                          "WHERE l.partial = 0 AND x.desc = 0 AND x.name = ?2 COLLATE NOCASE "
+                          "AND x.coll = ?3 COLLATE NOCASE ORDER BY l.name");
+    indexes.bind(1, Value{table});
+    indexes.bind(2, Value{column});
+    indexes.bind(3, Value{columnCollation});
+    return indexes.step() ? textAt(indexes.handle(), 0) : std::string();
+}
+
+}  // namespace engine
