@@ -38,6 +38,20 @@ int readSchema(sqlite3* db) {
     return sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
 }
 
+// After a commit: a checkpoint copies the log into the file once it holds kCheckpointPages pages
+// (what SQLite does by default); past twice that, readers that keep coming have held back every
+// restart of the log, so the checkpoint waits for them to finish (each is one short query) and
+// then starts the log again from its beginning, which keeps the -wal file bounded.
+constexpr int kCheckpointPages = 1000;
+
+int checkpointAfterCommit(void*, sqlite3* db, const char* schema, int pages) {
+    if (pages >= 2 * kCheckpointPages)
+        sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+    else if (pages >= kCheckpointPages)
+        sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+}
+
 // How long opening waits to switch a file to the write-ahead log while another copy uses it;
 // past that the database goes on in its current mode and switches at a later open.
 constexpr int kSwitchWaitMs = 200;
@@ -72,8 +86,9 @@ Database::Database(const std::string& folder) : folder_(folder) {
     int rc = readSchema(handle());
     // A write-ahead-log file in a folder where its -shm file cannot be made is read as it
     // stands, without the shared memory (nobody can write it there either).
-    if ((rc & 0xff) == SQLITE_CANTOPEN && readOnly && !folderWritable &&
-        !exists(path + "-shm")) {
+    const int primary = rc & 0xff;
+    if ((primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN) && readOnly &&
+        !folderWritable && !exists(path + "-shm")) {
         connection_ = std::make_shared<Connection>(path, Connection::Mode::Immutable);
         rc = readSchema(handle());
     }
@@ -97,6 +112,7 @@ void Database::useWriteAheadLog() {
     if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED)
         throwSqliteError(handle(), rc);
     connection_->exec(("PRAGMA journal_size_limit=" + std::to_string(kWalSizeLimit)).c_str());
+    sqlite3_wal_hook(handle(), &checkpointAfterCommit, nullptr);
 }
 
 std::string Database::filePath() const { return folder_ + "/" + kFileName; }

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "data_link.h"
 #include "data_source.h"
@@ -210,6 +213,36 @@ TEST_F(DataSetTest, FailedPostKeepsStateAndValues) {
     EXPECT_EQ(produtos.fieldByName("Valor").editText(), "1.50");
 
     db.exec("DROP TRIGGER refuse");
+    produtos.post();
+    EXPECT_EQ(db.rows("SELECT Produto FROM produto WHERE Id_Produto = 1"), QStringList{"Caneta azul"});
+}
+
+TEST_F(DataSetTest, WriteLockHeldByAnotherCopyPastTheWaitKeepsTheRecordUntilItIsGone) {
+    int release[2], held[2];
+    ASSERT_EQ(::pipe(release), 0);
+    ASSERT_EQ(::pipe(held), 0);
+    const pid_t other = ::fork();
+    if (other == 0) {  // another copy in the middle of a long write
+        sqlite3* raw = nullptr;
+        sqlite3_open(db.filePath().toUtf8().constData(), &raw);
+        const bool locked = sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        (void)!::write(held[1], locked ? "y" : "n", 1);
+        char go = 0;
+        (void)!::read(release[0], &go, 1);
+        ::_exit(0);
+    }
+    char locked = 0;
+    ASSERT_EQ(::read(held[0], &locked, 1), 1);
+    ASSERT_EQ(locked, 'y');
+
+    produtos.edit();
+    produtos.fieldByName("Produto").setText("Caneta azul");
+    EXPECT_EQ(messageOf([&] { produtos.post(); }), "database is locked");
+    EXPECT_EQ(produtos.state(), DataSet::State::Edit);
+    EXPECT_EQ(produto(), "Caneta azul");
+
+    (void)!::write(release[1], "g", 1);
+    ::waitpid(other, nullptr, 0);
     produtos.post();
     EXPECT_EQ(db.rows("SELECT Produto FROM produto WHERE Id_Produto = 1"), QStringList{"Caneta azul"});
 }

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <optional>
 #include <vector>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include "engine/config.h"
@@ -72,8 +73,13 @@ TEST(EngineConfig, MalformedFileIsAnInitialisationFailureNamingTheLine) {
         "[Aliases]\n=C:\\x\n",                        // no name
         "[Aliases]\nx=\n",                            // no value
         "[Aliases]\nx=another_alias\n",               // an alias must name a folder
+        "[Aliases]\nx=C:\\a\xff\xfe\n",                  // invalid UTF-8
+        "[Aliases]\nx=C:\\\xC0\xAF\n",                   // an overlong form
     };
-    for (const char* text : malformed) {
+    std::vector<std::string> texts(std::begin(malformed), std::end(malformed));
+    static const char withNul[] = "[Aliases]\nx=C:\\a\0b\n";
+    texts.emplace_back(withNul, sizeof withNul - 1);
+    for (const std::string& text : texts) {
         SCOPED_TRACE(text);
         try {
             EngineConfig::parse(text);
@@ -173,6 +179,45 @@ TEST(EngineConfig, UnknownAliasOrDriveIsAnErrorNamingIt) {
         } catch (const EngineError& error) {
             EXPECT_EQ(error.code(), engine::code::kUnknownDatabase);
             EXPECT_NE(std::string(error.what()).find(named), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST(EngineConfig, AFileThatIsNotASmallRegularTextIsRefusedAtOnceNamingIt) {
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    ScopedEnv env;
+    auto write = [&](const std::string& name, const std::string& bytes) {
+        std::ofstream(folder + "/" + name, std::ios::binary) << bytes;
+        return folder + "/" + name;
+    };
+    const std::string fifo = folder + "/fifo.ini";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string longAlias = "C:\\" + std::string(500000, 'n');
+    struct Case {
+        std::string path;
+        const char* why;  // empty: accepted
+    } cases[] = {
+        {write("bom.ini", "\xEF\xBB\xBF[Drives]\nC=/mnt/c\n"), ""},
+        {write("long.ini", "[Aliases]\nx=" + longAlias + "\n[Drives]\nC=/mnt/c\n"), ""},
+        {folder, "it is a folder"},
+        {fifo, "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {write("big.ini", "; " + std::string(2 * 1024 * 1024, 'x') + "\n"), "larger than 1024 KB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        env.set("NOTAFISCAL_ENGINE_CONFIG", c.path);
+        try {
+            const EngineConfig config = EngineConfig::load();
+            EXPECT_STREQ(c.why, "") << "accepted";
+            EXPECT_EQ(config.drives.at('C'), "/mnt/c");
+        } catch (const EngineInitError& error) {
+            ASSERT_EQ(error.texts().size(), 1u);
+            const std::string& text = error.texts()[0];
+            EXPECT_NE(c.why[0], '\0') << text;
+            EXPECT_EQ(text.find("Cannot read " + c.path), 0u) << text;
+            EXPECT_NE(text.find(c.why), std::string::npos) << text;
         }
     }
 }

@@ -4,6 +4,9 @@
 #include <iterator>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdio>
 
 namespace engine_testing {
 namespace {
@@ -51,6 +54,22 @@ std::string EngineFolder::scalar(const std::string& sql) const {
 
 std::unique_ptr<engine::Database> EngineFolder::open() const {
     return std::make_unique<engine::Database>(folder());
+}
+
+int inChildProcess(const std::function<int()>& body) {
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        int status = 99;
+        try {
+            status = body();
+        } catch (...) {
+        }
+        ::_exit(status);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 98;
+    return WEXITSTATUS(status);
 }
 
 std::string fileBytes(const std::string& path) {

@@ -3,6 +3,7 @@
 // plain SQL, opened through the engine.
 
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,5 +27,12 @@ private:
 
 // The bytes of a file, to prove it was left untouched.
 std::string fileBytes(const std::string& path);
+
+// Runs `body` in a forked child process and returns its exit status (its return value; 99 when
+// it threw, 98 when it died). The child never returns into the test.
+int inChildProcess(const std::function<int()>& body);
+
+// The user and group id of an account that is not root, to act as another user of the machine.
+constexpr unsigned kOtherUser = 65534;  // nobody / nogroup
 
 }  // namespace engine_testing

@@ -82,6 +82,7 @@ void initDatabase(const std::string& folder, bool demo) {
     {
         engine::Connection connection(file, engine::Connection::Mode::Create);
         refuseExistingTables(connection.handle(), file);
+        connection.exec("PRAGMA journal_mode=WAL");  // recorded in the file
         engine::WriteTransaction transaction(connection.handle());
         for (const TableDef* table : schema::all())
             connection.exec(createTableSql(*table).c_str());

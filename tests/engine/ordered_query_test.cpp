@@ -1,0 +1,136 @@
+// Queries opened for moves: the product list is read by keyset over its order and gives
+// exactly the rows and order of the plain ORDER BY, walked either way; other queries are read
+// whole; no move leaves a statement open on the connection.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "engine/database.h"
+#include "engine/result_set.h"
+#include "engine/row_cursor.h"
+#include "engine/table_cursor.h"
+#include "engine_fixture.h"
+
+using engine_testing::EngineFolder;
+
+namespace {
+
+// Names SQLite orders with care: empty ones first, repeated ones by rowid, case and accents
+// byte by byte; Id_Produto repeats and is sometimes empty, so only the rowid tells rows apart.
+void makeAwkwardProducts(const EngineFolder& base) {
+    base.exec(
+        "CREATE TABLE produto (Id_Produto INTEGER, Produto CHAR(30), Valor MONEY);"
+        "CREATE INDEX produto_Produto ON produto (Produto);"
+        "INSERT INTO produto VALUES (1, 'caneta', 1), (1, NULL, 2), (NULL, 'Caneta', 3),"
+        " (2, 'caneta', 4), (3, '', 5), (NULL, NULL, 6), (4, 'Ábaco', 7), (5, 'abaco', 8),"
+        " (6, 'Zebra', 9), (6, 'caneta', 10), (7, '10', 11), (8, 'caneta ', 12), (9, NULL, 13);");
+}
+
+std::vector<std::int64_t> plainOrder(const EngineFolder& base, const std::string& sql) {
+    std::vector<std::int64_t> rowids;
+    sqlite3* db = nullptr;
+    sqlite3_open(base.file().c_str(), &db);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
+    while (sqlite3_step(statement) == SQLITE_ROW) rowids.push_back(sqlite3_column_int64(statement, 0));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return rowids;
+}
+
+// Values of the Valor column (unique here) in the order a walk meets them.
+std::vector<double> walkForward(engine::RowCursor& rows, int step) {
+    std::vector<double> seen;
+    std::optional<engine::Row> at = rows.first();
+    while (at) {
+        seen.push_back(std::get<double>(at->values[2]));
+        const std::vector<engine::Row> next = rows.next(*at, step);
+        for (std::size_t i = 0; i + 1 < next.size(); ++i) seen.push_back(std::get<double>(next[i].values[2]));
+        at = next.empty() ? std::nullopt : std::optional(next.back());
+    }
+    return seen;
+}
+
+std::vector<double> walkBackward(engine::RowCursor& rows, int step) {
+    std::vector<double> seen;
+    std::optional<engine::Row> at = rows.last();
+    while (at) {
+        seen.insert(seen.begin(), std::get<double>(at->values[2]));
+        const std::vector<engine::Row> before = rows.prior(*at, step);
+        for (std::size_t i = 0; i + 1 < before.size(); ++i)
+            seen.insert(seen.begin(), std::get<double>(before[i].values[2]));
+        at = before.empty() ? std::nullopt : std::optional(before.back());
+    }
+    return seen;
+}
+
+bool statementOpen(sqlite3* db) {
+    for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
+        if (sqlite3_stmt_busy(s)) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(OrderedQuery, ProductListWalksBothWaysInThePlainOrderByOrder) {
+    EngineFolder base;
+    makeAwkwardProducts(base);
+    std::vector<double> expected;
+    for (std::int64_t rowid : plainOrder(base, "select rowid from produto order by produto"))
+        expected.push_back(static_cast<double>(rowid));  // Valor = rowid here
+    const auto db = base.open();
+    const auto list = db->openQuery("select * from produto\r\norder by produto\r\n");
+    ASSERT_NE(dynamic_cast<engine::TableCursor*>(list.get()), nullptr) << "not read by keyset";
+    for (int step : {1, 2, 5, 20}) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(walkForward(*list, step), expected);
+        EXPECT_EQ(walkBackward(*list, step), expected);
+        EXPECT_FALSE(statementOpen(db->handle()));
+    }
+}
+
+TEST(OrderedQuery, OnlyATableInTheOrderOfAnIndexedColumnIsReadByKeyset) {
+    EngineFolder base;
+    makeAwkwardProducts(base);
+    base.exec("CREATE INDEX produto_desc ON produto (Valor DESC);"
+              "CREATE INDEX produto_nocase ON produto (Id_Produto COLLATE NOCASE);"
+              "CREATE VIEW lista AS SELECT * FROM produto;");
+    struct Case {
+        const char* sql;
+        bool keyset;
+    } cases[] = {
+        {"select * from produto order by produto", true},
+        {"SELECT *\r\nFROM \"PRODUTO\"\r\nORDER BY \"Produto\" asc;", true},
+        {"select * from produto order by produto desc", false},
+        {"select * from produto order by valor", false},        // its index is descending
+        {"select * from produto order by id_produto", false},   // its index has another collation
+        {"select produto from produto order by produto", false},
+        {"select * from produto where valor > 0 order by produto", false},
+        {"select * from produto order by produto -- comment", false},
+        {"select * from lista order by produto", false},
+    };
+    const auto db = base.open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const auto rows = db->openQuery(c.sql);
+        EXPECT_EQ(dynamic_cast<engine::TableCursor*>(rows.get()) != nullptr, c.keyset);
+        EXPECT_EQ(dynamic_cast<engine::ResultSet*>(rows.get()) != nullptr, !c.keyset);
+        EXPECT_FALSE(statementOpen(db->handle()));
+        std::size_t count = 0;
+        for (auto at = rows->first(); at; ++count) {
+            auto next = rows->next(*at, 1);
+            at = next.empty() ? std::nullopt : std::optional(next.front());
+        }
+        EXPECT_EQ(count, 13u);
+    }
+}
+
+TEST(OrderedQuery, CursorKeepsItsConnectionAfterTheDatabaseGoes) {
+    EngineFolder base;
+    makeAwkwardProducts(base);
+    auto db = base.open();
+    const auto table = db->openTable("produto.db", "produto_Produto");
+    const auto list = db->openQuery("select * from produto order by produto");
+    db.reset();
+    EXPECT_TRUE(table->last());
+    EXPECT_TRUE(list->first());
+}
