@@ -50,7 +50,7 @@ void checkTitlesOnDisplay() {
     for (QWidget* form : forms) {
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-        EXPECT_EQ(titleOnDisplay(form), form->objectName());
+        EXPECT_EQ(titleOnDisplay(form).toStdString(), form->objectName().toStdString());
         form->hide();
     }
 
@@ -69,7 +69,7 @@ void checkTitlesOnDisplay() {
             static_cast<QMessageBox*>(box)->buttons().front()->click();
         });
         c.show();
-        EXPECT_EQ(seen, c.title) << c.box;
+        EXPECT_EQ(seen.toStdString(), c.title.toStdString()) << c.box;
     }
 }
 
