@@ -15,9 +15,8 @@ QString applicationTitle(const QString& programPath) {
 }
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
-    const QString title = applicationTitle(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString());
-    setApplicationName(title);
-    setApplicationDisplayName(title);
+    // Only the name: a display name set here would be appended to every window's title.
+    setApplicationName(applicationTitle(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString()));
     setFont(screenFont());
     LocaleSettings::reload();
 }

@@ -2,10 +2,12 @@
 // re-read, a detail range, the ordered product list, and the peak memory of the process.
 // Run: build/bench/engine_bench [ROWS]  (default 1000000; the data goes to a temporary folder).
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <sqlite3.h>
 #include <sys/resource.h>
 
@@ -29,8 +31,8 @@ double millisecondsOf(const std::function<void()>& work) {
         .count();
 }
 
-void report(const char* what, double milliseconds) {
-    std::printf("%-44s %10.3f ms\n", what, milliseconds);
+void report(const std::string& what, double milliseconds) {
+    std::printf("%-44s %10.3f ms\n", what.c_str(), milliseconds);
 }
 
 // Fills produto and item with `rows` rows each in one transaction each.
@@ -73,6 +75,9 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString() + "/nota_fiscal";
     std::printf("engine bench: %ld rows in produto and in item\n", rows);
+    // The walks step one row at a time from one end, so ROWS rows allow ROWS - 1 steps.
+    const int moves = static_cast<int>(std::min<long>(kMoves, rows - 1));
+    const std::string times = std::to_string(moves) + " x ";
 
     try {
         report("create tables and fill (setup)", millisecondsOf([&] {
@@ -92,11 +97,11 @@ int main(int argc, char** argv) {
         report("last", millisecondsOf([&] { row = produto->last(); }));
 
         row = produto->first();
-        report("1000 x next (one row each)", millisecondsOf([&] {
-                   for (int i = 0; i < kMoves; ++i) row = produto->next(*row, 1).front();
+        report(times + "next (one row each)", millisecondsOf([&] {
+                   for (int i = 0; i < moves; ++i) row = produto->next(*row, 1).front();
                }));
-        report("1000 x prior (one row each)", millisecondsOf([&] {
-                   for (int i = 0; i < kMoves; ++i) row = produto->prior(*row, 1).front();
+        report(times + "prior (one row each)", millisecondsOf([&] {
+                   for (int i = 0; i < moves; ++i) row = produto->prior(*row, 1).front();
                }));
         report("1000 x fetch (re-read by rowid)", millisecondsOf([&] {
                    for (int i = 0; i < kMoves; ++i) produto->fetch(1 + (i * 997L) % rows);
@@ -106,9 +111,9 @@ int main(int argc, char** argv) {
         report("open produto.db on the name index", millisecondsOf([&] {
                    byName = database->openTable("produto.db", "produto_Produto");
                }));
-        report("name index: last, then 1000 x prior", millisecondsOf([&] {
+        report("name index: last, then " + times + "prior", millisecondsOf([&] {
                    row = byName->last();
-                   for (int i = 0; i < kMoves; ++i) row = byName->prior(*row, 1).front();
+                   for (int i = 0; i < moves; ++i) row = byName->prior(*row, 1).front();
                }));
 
         std::unique_ptr<engine::TableCursor> item;

@@ -4,6 +4,7 @@
 #include "data_link.h"
 #include "data_messages.h"
 #include "data_source.h"
+#include "source_link.h"
 #include "default_session.h"
 #include "engine/database.h"
 #include "engine/record_lock.h"
@@ -14,14 +15,9 @@
 // master, and every write to its link field, the detail shows the rows of the link value.
 class Table::MasterLink : public DataLink {
 public:
-    MasterLink(Table& detail, DataSource* source) : detail_(detail), source_(source) {
-        if (source_) source_->addLink(this);
-    }
-    ~MasterLink() override {
-        if (source_) source_->removeLink(this);
-    }
+    MasterLink(Table& detail, DataSource* source) : detail_(detail) { link_.join(source); }
 
-    DataSet* master() const { return source_ ? source_->dataSet() : nullptr; }
+    DataSet* master() const { return link_.dataSet(); }
 
     bool isLinkField(const Field& field) const {
         return field.dataSet() == master() &&
@@ -41,7 +37,7 @@ private:
     }
 
     Table& detail_;
-    QPointer<DataSource> source_;
+    SourceLink link_{*this};
 };
 
 Table::Table(const QString& name, QObject* parent) : DataSet(name, parent) {}

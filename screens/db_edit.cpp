@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <limits>
 
+#include "abandoned_press.h"
 #include "data_set.h"
 #include "data_source.h"
 #include "event_guard.h"
@@ -38,16 +39,10 @@ DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent) {
     showFieldText();
 }
 
-DBEdit::~DBEdit() {
-    if (source_) source_->removeLink(this);
-}
+DBEdit::~DBEdit() = default;
 
 void DBEdit::setDataSource(DataSource* source) {
-    if (source_ == source) return;
-    if (source_) source_->removeLink(this);
-    source_ = source;
-    if (source_) source_->addLink(this);
-    showFieldText();
+    if (link_.join(source)) showFieldText();
 }
 
 void DBEdit::setDataField(const QString& fieldName) {
@@ -56,7 +51,7 @@ void DBEdit::setDataField(const QString& fieldName) {
 }
 
 DataSet* DBEdit::dataSet() const {
-    return source_ ? source_->dataSet() : nullptr;
+    return link_.dataSet();
 }
 
 Field* DBEdit::field() const {
@@ -69,7 +64,7 @@ bool DBEdit::canModify() const {
 }
 
 bool DBEdit::startEditing() {
-    return canModify() && source_->edit();
+    return canModify() && link_.source()->edit();
 }
 
 bool DBEdit::refuses(const QString& typed) const {
@@ -195,10 +190,12 @@ void DBEdit::focusInEvent(QFocusEvent* event) {
 }
 
 namespace {
+
 // The edit taking the focus back after a failed write. An edit it takes the focus from keeps
 // its text unwritten for now: a second failure there would take the focus back in turn, and
 // two edits would hand failures to each other without end.
 const DBEdit* reclaiming = nullptr;
+
 }  // namespace
 
 void DBEdit::focusOutEvent(QFocusEvent* event) {
@@ -206,8 +203,18 @@ void DBEdit::focusOutEvent(QFocusEvent* event) {
     // Another window or a popup taking the focus is not leaving the edit.
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
         return;
-    if (reclaiming && reclaiming != this) return;
+    if (reclaiming && reclaiming != this) {
+        giveFocusBack();
+        return;
+    }
     leave();
+}
+
+// Another edit takes the focus back from this one after a failure: this one looks unfocused
+// again, and text typed into it waits to be written until it is left.
+void DBEdit::giveFocusBack() {
+    focused_ = false;
+    if (!modified_) guarded([&] { showFieldText(); });
 }
 
 void DBEdit::leave() {
@@ -217,6 +224,7 @@ void DBEdit::leave() {
         showFieldText();
     } catch (...) {
         focused_ = true;
+        abandonMousePress();
         takeFocusBackAfter(std::current_exception());
     }
 }

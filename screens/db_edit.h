@@ -12,11 +12,10 @@
 //   edit->setDataField("Nome");
 
 #include <QLineEdit>
-#include <QPointer>
 #include <exception>
 
 #include "data_link.h"
-#include "data_source.h"
+#include "source_link.h"
 
 class DataSet;
 class Field;
@@ -28,7 +27,7 @@ public:
     ~DBEdit() override;
 
     void setDataSource(DataSource* source);
-    DataSource* dataSource() const { return source_; }
+    DataSource* dataSource() const { return link_.source(); }
     void setDataField(const QString& fieldName);
     const QString& dataField() const { return fieldName_; }
 
@@ -61,9 +60,10 @@ private:
     void showFieldText();     // the field's text for the current focus; drops typed text
     void writeText();         // typed text to the field; throws the conversion message
     void leave();
+    void giveFocusBack();
     void takeFocusBackAfter(std::exception_ptr failure);
 
-    QPointer<DataSource> source_;
+    SourceLink link_{*this};
     QString fieldName_;
     bool focused_ = false;   // the screen's focus is here (not lost to another window)
     bool modified_ = false;

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "abandoned_press.h"
 #include "data_set.h"
 #include "data_source.h"
 #include "screen_font.h"
@@ -43,7 +44,7 @@ DBGrid::DBGrid(QWidget* parent) : QAbstractScrollArea(parent), titleFont_(screen
 }
 
 DBGrid::~DBGrid() {
-    if (source_) source_->removeLink(this);
+    link_.join(nullptr);
     // Gone before the grid's members, so its last focus change finds the grid whole.
     delete editor_;
 }
@@ -51,11 +52,7 @@ DBGrid::~DBGrid() {
 // ---- Settings ------------------------------------------------------------------------------
 
 void DBGrid::setDataSource(DataSource* source) {
-    if (source_ == source) return;
-    if (source_) source_->removeLink(this);
-    source_ = source;
-    if (source_) source_->addLink(this);
-    activeChanged();
+    if (link_.join(source)) activeChanged();
 }
 
 void DBGrid::setOptions(GridOptions options) {
@@ -91,7 +88,7 @@ QLineEdit* DBGrid::cellEditor() const { return editor_; }
 
 // ---- State ---------------------------------------------------------------------------------
 
-DataSet* DBGrid::dataSet() const { return source_ ? source_->dataSet() : nullptr; }
+DataSet* DBGrid::dataSet() const { return link_.dataSet(); }
 
 bool DBGrid::isActive() const {
     DataSet* data = dataSet();
@@ -122,7 +119,7 @@ bool DBGrid::newRowAtEnd() { return dataSet()->neighbours(1, true).empty(); }
 void DBGrid::activeChanged() {
     cellModified_ = false;
     currentColumn_ = 0;
-    scrollX_ = 0;
+    leftColumn_ = 0;
     rebuildColumns();
     if (!isActive()) closeEditor();
 }
@@ -217,8 +214,8 @@ void DBGrid::writeCell() {
 }
 
 bool DBGrid::beginCellChange() {
-    if (!isActive() || !source_) return false;
-    return source_->edit();
+    if (!isActive() || !link_.source()) return false;
+    return link_.source()->edit();
 }
 
 // Any change of the editor's text, also one that came by the mouse.
@@ -266,8 +263,11 @@ void DBGrid::focusLeftGrid(QFocusEvent* event) {
         try {
             writeCell();
         } catch (...) {
+            // Reported now; the press that moved the focus, if any, goes no further.
             QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
-            throw;
+            reportException(std::current_exception());
+            abandonMousePress();
+            return;
         }
         closeEditor();
     });
@@ -280,7 +280,7 @@ int DBGrid::rowHeight() const { return fontMetrics().height() + 3; }
 int DBGrid::titleHeight() const { return QFontMetrics(titleFont_).height() + 4; }
 
 GridGeometry DBGrid::geometryNow() const {
-    return GridGeometry(columns_, options_, rowHeight(), titleHeight(), viewport()->size(), scrollX_);
+    return GridGeometry(columns_, options_, rowHeight(), titleHeight(), viewport()->size(), leftColumn_);
 }
 
 void DBGrid::rebuildColumns() {
@@ -346,16 +346,15 @@ QRect DBGrid::rowRect(int slot) const { return geometryNow().rowRect(slot); }
 
 QRect DBGrid::cellRect(int slot, int column) const { return geometryNow().cellRect(slot, column); }
 
+// The grid scrolls sideways by whole columns: the column comes in as the left one, or as far
+// right as it shows whole (a column wider than the grid becomes the left one).
 void DBGrid::ensureColumnVisible(int column) {
     if (column < 0 || column >= columns_.count()) return;
     const GridGeometry geometry = geometryNow();
-    const int left = geometry.columnOffset(column);
-    const int right = left + columns_.at(column).width + geometry.columnLine();
-    int scroll = scrollX_;
-    if (right - scroll > geometry.scrollableWidth()) scroll = right - geometry.scrollableWidth();
-    if (left < scroll) scroll = left;
-    if (scroll != scrollX_) {
-        scrollX_ = scroll;
+    int left = std::min(leftColumn_, column);
+    while (left < column && left + geometry.wholeColumnsFrom(left) <= column) ++left;
+    if (left != leftColumn_) {
+        leftColumn_ = left;
         updateScrollBars();
     }
     placeEditor();
@@ -364,14 +363,14 @@ void DBGrid::ensureColumnVisible(int column) {
 
 void DBGrid::updateScrollBars() {
     const GridGeometry geometry = geometryNow();
-    QScrollBar* across = horizontalScrollBar();
-    const int range = std::max(0, geometry.contentWidth() - geometry.scrollableWidth());
+    QScrollBar* across = horizontalScrollBar();  // its value is the left column
+    const int lastLeft = geometry.lastLeftColumn();
     settingScrollBar_ = true;
-    across->setRange(0, range);
-    across->setPageStep(std::max(1, geometry.scrollableWidth()));
-    across->setSingleStep(20);
-    scrollX_ = std::clamp(scrollX_, 0, range);
-    across->setValue(scrollX_);
+    leftColumn_ = std::clamp(leftColumn_, 0, lastLeft);
+    across->setRange(0, lastLeft);
+    across->setPageStep(geometry.wholeColumnsFrom(leftColumn_));
+    across->setSingleStep(1);
+    across->setValue(leftColumn_);
 
     verticalScrollBar()->setValue(scrollPosition());
     settingScrollBar_ = false;
@@ -398,7 +397,7 @@ void DBGrid::placeEditor() {
 
 void DBGrid::scrollContentsBy(int, int) {
     if (settingScrollBar_) return;
-    scrollX_ = horizontalScrollBar()->value();
+    leftColumn_ = horizontalScrollBar()->value();
     placeEditor();
     viewport()->update();
 }

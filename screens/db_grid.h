@@ -11,15 +11,14 @@
 
 #include <QAbstractScrollArea>
 #include <QFont>
-#include <QPointer>
 #include <optional>
 
 #include "data_link.h"
-#include "data_source.h"
 #include "grid_columns.h"
 #include "grid_geometry.h"
 #include "grid_options.h"
 #include "grid_row_window.h"
+#include "source_link.h"
 
 class DataSet;
 class Field;
@@ -35,7 +34,7 @@ public:
     ~DBGrid() override;
 
     void setDataSource(DataSource* source);
-    DataSource* dataSource() const { return source_; }
+    DataSource* dataSource() const { return link_.source(); }
 
     void setOptions(GridOptions options);
     GridOptions options() const { return options_; }
@@ -148,7 +147,7 @@ private:
     int rowHeight() const;
     int titleHeight() const;
 
-    QPointer<DataSource> source_;
+    SourceLink link_{*this};
     GridOptions options_ = defaultGridOptions;
     BorderStyle borderStyle_ = BorderStyle::Single;
     QFont titleFont_;
@@ -156,7 +155,7 @@ private:
     GridRowWindow rows_;
     std::optional<int> moveHint_;  // distance of the grid's own last move, for the row window
     int currentColumn_ = 0;
-    int scrollX_ = 0;
+    int leftColumn_ = 0;           // the first column shown beside the indicator
     GridCellEditor* editor_ = nullptr;
     bool editorMode_ = false;      // the editor stays open as the current cell moves
     bool cellModified_ = false;    // the editor holds text not yet written to its field

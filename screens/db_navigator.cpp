@@ -83,16 +83,10 @@ DBNavigator::DBNavigator(QWidget* parent) : QWidget(parent) {
     updateButtons();
 }
 
-DBNavigator::~DBNavigator() {
-    if (source_) source_->removeLink(this);
-}
+DBNavigator::~DBNavigator() = default;
 
 void DBNavigator::setDataSource(DataSource* source) {
-    if (source_ == source) return;
-    if (source_) source_->removeLink(this);
-    source_ = source;
-    if (source_) source_->addLink(this);
-    updateButtons();
+    if (link_.join(source)) updateButtons();
 }
 
 QAbstractButton* DBNavigator::button(NavigatorButton which) const {
@@ -117,9 +111,7 @@ void DBNavigator::placeButtons() {
         buttons_[i]->setGeometry(i * buttonWidth, 0, buttonWidth, height());
 }
 
-DataSet* DBNavigator::dataSet() const {
-    return source_ ? source_->dataSet() : nullptr;
-}
+DataSet* DBNavigator::dataSet() const { return link_.dataSet(); }
 
 void DBNavigator::buttonClicked(NavigatorButton which) {
     guarded([&] {

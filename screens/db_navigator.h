@@ -10,13 +10,12 @@
 //   navigator->setGeometry(8, 8, 240, 25);
 //   navigator->setDataSource(dataSource);
 
-#include <QPointer>
 #include <QWidget>
 #include <array>
 
 #include "data_link.h"
-#include "data_source.h"
 #include "navigator_glyphs.h"
+#include "source_link.h"
 
 class DataSet;
 class QAbstractButton;
@@ -28,7 +27,7 @@ public:
     ~DBNavigator() override;
 
     void setDataSource(DataSource* source);
-    DataSource* dataSource() const { return source_; }
+    DataSource* dataSource() const { return link_.source(); }
 
     // The button for an action; its object name is the action's name ("First", "Post").
     QAbstractButton* button(NavigatorButton which) const;
@@ -50,6 +49,6 @@ private:
     void updateButtons();
     void placeButtons();
 
-    QPointer<DataSource> source_;
+    SourceLink link_{*this};
     std::array<QAbstractButton*, navigatorButtonCount> buttons_{};
 };

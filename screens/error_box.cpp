@@ -1,7 +1,8 @@
 #include "error_box.h"
 
+#include <QAbstractButton>
 #include <QApplication>
-#include <QGuiApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
@@ -16,8 +17,9 @@ QString withFullStop(const QString& message) {
 
 void showErrorBox(const QString& message) {
     QPointer<QWidget> previouslyActive = QApplication::activeWindow();
-    QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
+    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
                     withFullStop(message), QMessageBox::Ok, previouslyActive);
+    box.button(QMessageBox::Ok)->setIcon(QIcon());  // plain text, whatever the style would add
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
     if (previouslyActive) previouslyActive->activateWindow();

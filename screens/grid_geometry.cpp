@@ -6,20 +6,34 @@
 #include "grid_columns.h"
 
 GridGeometry::GridGeometry(const GridColumns& columns, GridOptions options, int rowHeight,
-                           int titleHeight, QSize viewport, int scrollX)
-    : viewport_(viewport), rowHeight_(rowHeight), scrollX_(scrollX) {
+                           int titleHeight, QSize viewport, int leftColumn)
+    : viewport_(viewport), rowHeight_(rowHeight) {
     for (int i = 0; i < columns.count(); ++i) widths_.push_back(columns.at(i).width);
     columnLine_ = options.testFlag(dgColLines) ? 1 : 0;
     rowLine_ = options.testFlag(dgRowLines) ? 1 : 0;
     titleHeight_ = options.testFlag(dgTitles) ? titleHeight : 0;
     dataTop_ = options.testFlag(dgTitles) ? titleHeight_ + rowLine_ : 0;
     fixedWidth_ = options.testFlag(dgIndicator) ? indicatorWidth + columnLine_ : 0;
+    scrollX_ = columnOffset(std::clamp(leftColumn, 0, std::max(0, columnCount() - 1)));
 }
 
-int GridGeometry::contentWidth() const {
-    int total = 0;
-    for (int width : widths_) total += width + columnLine_;
-    return total;
+int GridGeometry::lastLeftColumn() const {
+    int left = columnCount() - 1;
+    int width = left >= 0 ? widths_[left] + columnLine_ : 0;
+    while (left > 0 && width + widths_[left - 1] + columnLine_ <= scrollableWidth())
+        width += widths_[--left] + columnLine_;
+    return std::max(0, left);
+}
+
+int GridGeometry::wholeColumnsFrom(int leftColumn) const {
+    int count = 0;
+    int width = 0;
+    for (int i = leftColumn; i < columnCount(); ++i) {
+        width += widths_[i] + columnLine_;
+        if (width > scrollableWidth()) break;
+        ++count;
+    }
+    return std::max(1, count);
 }
 
 int GridGeometry::scrollableWidth() const { return std::max(0, viewport_.width() - fixedWidth_); }

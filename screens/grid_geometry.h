@@ -1,7 +1,8 @@
 #pragma once
 // Where the grid's parts lie in its viewport: the title row and indicator column stay fixed,
-// the data lines run below the titles, and the columns scroll sideways. Built afresh from the
-// columns, options, line heights, viewport size and sideways scroll whenever one changes.
+// the data lines run below the titles, and the columns scroll sideways by whole columns, the
+// left column always starting right of the indicator. Built afresh from the columns, options,
+// line heights, viewport size and left column whenever one changes.
 
 #include <QPoint>
 #include <QRect>
@@ -26,18 +27,22 @@ public:
 
     GridGeometry() = default;
     GridGeometry(const GridColumns& columns, GridOptions options, int rowHeight, int titleHeight,
-                 QSize viewport, int scrollX);
+                 QSize viewport, int leftColumn);
 
     int columnLine() const { return columnLine_; }
     int rowLine() const { return rowLine_; }
     int rowPitch() const { return rowHeight_ + rowLine_; }
     int dataTop() const { return dataTop_; }
     int fixedWidth() const { return fixedWidth_; }
-    int contentWidth() const;         // the columns with their lines
     int scrollableWidth() const;      // viewport width beside the indicator
     int fullRows() const;             // fully visible data lines, at least 1
     int drawnRows() const;            // data lines at least partly visible
     int columnCount() const { return static_cast<int>(widths_.size()); }
+    // The last column that can be the left one: from it on, the columns fill the width beside
+    // the indicator without running past it (or it is the last column).
+    int lastLeftColumn() const;
+    // Columns shown whole from `leftColumn` on, at least 1.
+    int wholeColumnsFrom(int leftColumn) const;
 
     int columnLeft(int column) const;  // viewport x, after the sideways scroll
     int columnOffset(int column) const;  // x within the unscrolled columns
@@ -58,5 +63,5 @@ private:
     int rowLine_ = 0;
     int dataTop_ = 0;
     int fixedWidth_ = 0;
-    int scrollX_ = 0;
+    int scrollX_ = 0;  // the unscrolled offset of the left column
 };

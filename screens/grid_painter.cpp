@@ -12,6 +12,17 @@ namespace {
 
 constexpr int textMargin = 2;
 
+// Text in a title or cell, kept off the edges by the margin; text wider than that is cut at the
+// cell's edges, never shortened.
+void paintCellText(QPainter& painter, const QRect& cell, Qt::Alignment alignment,
+                   const QString& text) {
+    painter.save();
+    painter.setClipRect(cell, Qt::IntersectClip);
+    painter.drawText(cell.adjusted(textMargin, 0, -textMargin, 0),
+                     alignment | Qt::AlignVCenter | Qt::TextDontClip, text);
+    painter.restore();
+}
+
 void paintFixedCell(QPainter& painter, const QRect& rect, const QPalette& palette) {
     painter.fillRect(rect, palette.color(QPalette::Button));
     painter.setPen(palette.color(QPalette::Light));
@@ -55,8 +66,7 @@ void paintTitles(QPainter& painter, const GridPaintState& state) {
         const QRect rect = state.geometry.titleRect(column);
         paintFixedCell(painter, rect, state.palette);
         painter.setPen(state.palette.color(QPalette::ButtonText));
-        painter.drawText(rect.adjusted(textMargin, 0, -textMargin, 0),
-                         Qt::AlignLeft | Qt::AlignVCenter, state.columns.at(column).title);
+        paintCellText(painter, rect, Qt::AlignLeft, state.columns.at(column).title);
     }
 }
 
@@ -71,8 +81,8 @@ void paintCells(QPainter& painter, int slot, const GridPaintState& state) {
         painter.fillRect(rect, state.palette.color(highlighted ? QPalette::Highlight : QPalette::Base));
         const Field& field = *state.columns.at(column).field;
         painter.setPen(state.palette.color(highlighted ? QPalette::HighlightedText : QPalette::Text));
-        painter.drawText(rect.adjusted(textMargin, 0, -textMargin, 0),
-                         field.alignment() | Qt::AlignVCenter, state.rows.displayText(field, slot));
+        paintCellText(painter, rect, field.alignment() & Qt::AlignHorizontal_Mask,
+                      state.rows.displayText(field, slot));
         if (highlighted && !rowSelect) {
             painter.setPen(QPen(state.palette.color(QPalette::HighlightedText), 1, Qt::DotLine));
             painter.drawRect(rect.adjusted(0, 0, -1, -1));

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev
   fonts-liberation
   poppler-utils
+  xvfb x11-utils
 )
 
 missing=()

@@ -35,8 +35,9 @@ TEST(ApplicationTitle, IsTheFileNameCutAtItsFirstFullStopWithTheRestInLowerCase)
     }
 }
 
-TEST(ApplicationObject, TakesItsTitleAndNameFromTheProgramFile) {
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "app_tests");
+// The title is the application's name; window titles, which a display name would extend, are
+// read as the window manager sees them in window_title_test.cpp.
+TEST(ApplicationObject, TakesItsTitleFromTheProgramFile) {
     EXPECT_EQ(QCoreApplication::applicationName(), "app_tests");
 }
 

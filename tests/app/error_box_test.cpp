@@ -1,5 +1,10 @@
 // The error box and the guard every event handler runs through.
+#include <QAbstractButton>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QProxyStyle>
+#include <QStyle>
 #include <QTest>
 #include <QWidget>
 #include <functional>
@@ -7,13 +12,16 @@
 #include <stdexcept>
 
 #include "box_collector.h"
+#include "confirm_delete.h"
 #include "engine/engine_error.h"
 #include "error_box.h"
 #include "errors.h"
 #include "event_guard.h"
 #include "shell_texts.h"
+#include "support/modal.h"
 
 using testing_support::BoxCollector;
+using testing_support::whenModal;
 
 namespace {
 
@@ -44,11 +52,48 @@ TEST(ErrorBox, ShowsTheMessageUnderTheApplicationTitleWithStopIconAndOneOkButton
 
     ASSERT_EQ(collector.boxes().size(), 1u);
     const auto& box = collector.boxes().front();
-    EXPECT_EQ(box.title, QGuiApplication::applicationDisplayName());
+    EXPECT_EQ(box.title, QCoreApplication::applicationName());
     EXPECT_EQ(box.text, "Field 'Id_Cliente' must have a value.");
     EXPECT_EQ(box.icon, QMessageBox::Critical);
     EXPECT_EQ(box.buttons, QStringList{"OK"});
     EXPECT_EQ(box.modality, Qt::ApplicationModal);
+}
+
+// A style that asks for pictures on the dialog buttons, as desktop styles do.
+class ButtonIconStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+TEST(MessageBoxes, ShowPlainTextButtonsEvenWhereTheStyleWantsPictures) {
+    const QString previousStyle = QApplication::style()->name();
+    QApplication::setStyle(new ButtonIconStyle);
+    const struct {
+        const char* box;
+        std::function<void()> show;
+    } cases[] = {
+        {"error box", [] { showErrorBox("Failure"); }},
+        {"delete question", [] { confirmDelete(nullptr); }},
+    };
+    for (const auto& c : cases) {
+        QStringList pictured;
+        int buttons = 0;
+        whenModal([&](QWidget* modal) {
+            const QList<QAbstractButton*> shown = static_cast<QMessageBox*>(modal)->buttons();
+            buttons = shown.size();
+            for (QAbstractButton* button : shown)
+                if (!button->icon().isNull()) pictured << button->text();
+            shown.front()->click();
+        });
+        c.show();
+        EXPECT_GT(buttons, 0) << c.box;
+        EXPECT_EQ(pictured, QStringList()) << c.box;
+    }
+    QApplication::setStyle(previousStyle);
 }
 
 TEST(ErrorBox, GivesTheActivationBackToTheWindowThatHadIt) {

@@ -99,7 +99,7 @@ TEST(StartUp, WithoutAUsableEngineReportsEachScreenAndTheMenuStillWorks) {
     // are created.
     ASSERT_EQ(collector.texts(), QStringList(3, kEngineStartFailure));
     for (const auto& box : collector.boxes()) {
-        EXPECT_EQ(box.title, QGuiApplication::applicationDisplayName());
+        EXPECT_EQ(box.title, QCoreApplication::applicationName());
         EXPECT_EQ(box.icon, QMessageBox::Critical);
     }
     EXPECT_EQ(openTables(), std::vector<bool>(5, false));

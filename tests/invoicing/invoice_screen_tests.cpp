@@ -208,6 +208,25 @@ TEST_F(InvoicingTest, ANumberTypedButNotPostedIsHandedOverAsTyped) {
     EXPECT_EQ(database.rows("select count(*) from nota_fiscal"), QStringList{"1"});
 }
 
+// A number that cannot be written stops the hand-over at the edit: pressing Button1 takes the
+// focus, the failed write is reported, the edit takes the focus back and the press is over.
+TEST_F(InvoicingTest, ANumberThatCannotBeWrittenStopsAtItsEditAndButton1NeverClicks) {
+    dialog.numero_nota = "earlier";
+    clickNavigator(NavigatorButton::Insert);
+    typeInto(screen.EditNumero_NF, "12-3");
+    SeenBox box;
+    answerMessageBox(box);
+    EXPECT_FALSE(pressButton1ExpectingNothing());
+    ASSERT_TRUE(waitFor(box));
+    EXPECT_EQ(box.text, "'12-3' is not a valid floating point value for field 'Numero_NF'");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == screen.EditNumero_NF; }));
+    QTest::qWait(50);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.numero_nota, "earlier");
+    EXPECT_FALSE(dialog.Query1->active());
+    EXPECT_EQ(screen.EditNumero_NF->text(), "12-3");
+}
+
 // When the product list cannot be read the failure is reported and the dialog stays hidden.
 TEST_F(InvoicingTest, AProductListThatCannotBeReadIsReportedAndNoDialogShows) {
     database.exec("drop table produto");

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "frame_screen.h"
@@ -304,4 +305,62 @@ TEST(DBEdit, TwoUnwritableEditsReportOneFailureAtATime) {
     EXPECT_EQ(seen, QStringList{"'abc1.50' is not a valid floating point value for field 'Valor'"});
     EXPECT_EQ(QApplication::focusWidget(), valor);
     EXPECT_EQ(status->text(), "abc");  // still to be written
+}
+
+// An edit the focus reached only to be taken back by an edit whose text cannot be written looks
+// unfocused from then on: display text, numbers right-aligned, on every record it shows.
+TEST(DBEdit, AnEditTheFocusIsTakenBackFromShowsItsDisplayText) {
+    const LocaleScope locale('.');
+    struct Case {
+        const char* path;
+        const char* failing;
+        std::function<void(FrameScreen&, DBEdit*)> fill;
+        std::function<void(FrameScreen&, DBEdit*)> leave;
+        const char* other;
+    };
+    const Case cases[] = {
+        {"click", "Id_Produto",
+         [](FrameScreen& screen, DBEdit*) { screen.type("Id_Produto", "99999999999"); },
+         [](FrameScreen& screen, DBEdit*) {
+             QTest::mouseClick(screen.edit("Valor"), Qt::LeftButton, {}, QPoint(5, 5));
+         },
+         "Valor"},
+        {"Tab", "Status",
+         [](FrameScreen& screen, DBEdit* status) {
+             QGuiApplication::clipboard()->setText("xyz");
+             screen.focus("Status");
+             QTest::keySequence(status, QKeySequence::Paste);
+         },
+         [](FrameScreen&, DBEdit* status) { QTest::keyClick(status, Qt::Key_Tab); },
+         "Id_Produto"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        TempDatabase database;
+        FrameScreen screen(database);
+        screen.addProducts(2);
+        screen.open();
+        DBEdit* failing = screen.edit(c.failing);
+        DBEdit* other = screen.edit(c.other);
+        c.fill(screen, failing);
+        SeenBox seen;
+        answerMessageBox(seen);
+        c.leave(screen, failing);
+        ASSERT_TRUE(waitForBox(seen));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == failing; }));
+
+        const auto showsDisplayText = [&](const char* after) {
+            SCOPED_TRACE(after);
+            EXPECT_EQ(other->text(), other->field()->displayText());
+            EXPECT_EQ(horizontal(other), Qt::AlignRight);
+        };
+        showsDisplayText("the failure");
+        screen.click(B::Cancel);
+        showsDisplayText("Cancel");
+        screen.click(B::Next);
+        showsDisplayText("Next");
+        screen.click(B::Prior);
+        showsDisplayText("Prior");
+        EXPECT_EQ(screen.edit("Valor")->text(), "R$ 1.50");
+    }
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "data_source.h"
 #include "db_grid.h"
@@ -321,6 +322,43 @@ TEST_F(DetailGridTest, ColumnsFollowTheFieldsAndTheirWidths) {
     // The title is the wider one here.
     EXPECT_EQ(ui->grid->columnWidth(2), title.horizontalAdvance("Tipo_Logradouro") + 4);
     EXPECT_GT(ui->grid->columnWidth(2), 6 * digit + 4);
+}
+
+// The grid scrolls sideways by whole columns: whatever brings a column in, the left column
+// starts right beside the indicator with its title, and the current column shows whole.
+TEST_F(DetailGridTest, ScrollsSidewaysByWholeColumns) {
+    DBGrid& grid = *ui->grid;
+    const int besideIndicator = grid.titleRect(0).left();
+    QScrollBar* across = grid.horizontalScrollBar();
+    ASSERT_GT(across->maximum(), 0);  // the address columns are far wider than the grid
+    const auto columnsStartBesideTheIndicator = [&](const std::string& after) {
+        SCOPED_TRACE(after);
+        int leftColumns = 0;
+        for (int column = 0; column < grid.columnCount(); ++column) {
+            const QRect title = grid.titleRect(column);
+            if (title.right() < besideIndicator) continue;  // scrolled out on the left
+            EXPECT_GE(title.left(), besideIndicator) << "column " << column << " is cut";
+            if (title.left() == besideIndicator) ++leftColumns;
+        }
+        EXPECT_EQ(leftColumns, 1);
+    };
+    for (int step = 1; step <= across->maximum(); ++step) {
+        across->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        columnsStartBesideTheIndicator("scroll bar step " + std::to_string(step));
+    }
+    across->triggerAction(QAbstractSlider::SliderToMinimum);
+    columnsStartBesideTheIndicator("scroll bar to the start");
+    const int viewportWidth = grid.viewport()->width();
+    for (int column = 1; column < grid.columnCount(); ++column) {
+        ui->press(Qt::Key_Right);
+        columnsStartBesideTheIndicator("Right to column " + std::to_string(column));
+        const QRect cell = grid.cellRect(0, column);
+        if (cell.width() < viewportWidth - besideIndicator)
+            EXPECT_LE(cell.right(), viewportWidth) << "column " << column;
+    }
+    ui->press(Qt::Key_Home);
+    columnsStartBesideTheIndicator("Home");
+    EXPECT_EQ(grid.titleRect(0).left(), besideIndicator);
 }
 
 // The grid reads only the lines on screen; the current record keeps its line as the user moves
