@@ -205,9 +205,9 @@ std::vector<Row> TableCursor::next(const Row& from, int count) {
         d.read(d.select(d.key + " IS NOT NULL", d.key + ", rowid"), {},
                count - static_cast<int>(rows.size()), columns_, rows);
     } else {
-        d.read(d.select(d.key + " = ? AND rowid > ?", "rowid"), {key, id}, count, columns_, rows);
-        d.read(d.select(d.key + " > ?", d.key + ", rowid"), {key},
-               count - static_cast<int>(rows.size()), columns_, rows);
+        // Empty keys never compare, so the row value skips them as the order does.
+        d.read(d.select("(" + d.key + ", rowid) > (?, ?)", d.key + ", rowid"), {key, id}, count,
+               columns_, rows);
     }
     return rows;
 }
@@ -226,10 +226,8 @@ std::vector<Row> TableCursor::prior(const Row& from, int count) {
         d.read(d.select(d.key + " IS NULL AND rowid < ?", "rowid DESC"), {id}, count, columns_,
                rows);
     } else {
-        d.read(d.select(d.key + " = ? AND rowid < ?", "rowid DESC"), {key, id}, count, columns_,
-               rows);
-        d.read(d.select(d.key + " < ?", d.key + " DESC, rowid DESC"), {key},
-               count - static_cast<int>(rows.size()), columns_, rows);
+        d.read(d.select("(" + d.key + ", rowid) < (?, ?)", d.key + " DESC, rowid DESC"), {key, id},
+               count, columns_, rows);
         d.read(d.select(d.key + " IS NULL", "rowid DESC"), {},
                count - static_cast<int>(rows.size()), columns_, rows);
     }
