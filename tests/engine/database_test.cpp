@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/engine_error.h"
+#include "engine/network_filesystem.h"
 #include "engine/result_set.h"
 #include "engine/table_cursor.h"
 #include "engine_fixture.h"
@@ -74,6 +75,38 @@ TEST(Database, WritableFileUsesDurableSettings) {
     EXPECT_EQ(pragma("PRAGMA journal_mode"), "wal");
     EXPECT_EQ(pragma("PRAGMA synchronous"), "2");  // FULL
     EXPECT_EQ(pragma("PRAGMA busy_timeout"), "5000");
+}
+
+TEST(Database, RollbackFileSwitchesToTheLogUnlessAnotherProgramHoldsIt) {
+    EngineFolder base;
+    base.exec("PRAGMA journal_mode=DELETE; CREATE TABLE produto (Produto CHAR(30));"
+              "INSERT INTO produto VALUES ('Caneta');");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(base.file().c_str(), &other), SQLITE_OK);
+    sqlite3_stmt* reading = nullptr;
+    sqlite3_prepare_v2(other, "SELECT * FROM produto", -1, &reading, nullptr);
+    ASSERT_EQ(sqlite3_step(reading), SQLITE_ROW);  // holds a read lock on the file
+
+    {
+        const auto db = base.open();
+        EXPECT_FALSE(db->readOnly());
+        EXPECT_TRUE(db->openTable("produto.db")->first());
+        EXPECT_EQ(base.scalar("PRAGMA journal_mode"), "delete");
+    }
+    sqlite3_finalize(reading);
+    sqlite3_close(other);
+    base.open();
+    EXPECT_EQ(base.scalar("PRAGMA journal_mode"), "wal");
+}
+
+TEST(Database, NetworkFilesystemsAreToldFromLocalOnes) {
+    const std::pair<long, const char*> cases[] = {
+        {0x6969, "NFS"},         {0x517B, "SMB"}, {static_cast<long>(0xFE534D42L), "SMB"},
+        {static_cast<long>(0xFF534D42L), "CIFS"}, {0xEF53, ""},  // ext4
+        {0x01021994, ""},        // tmpfs
+    };
+    for (const auto& [type, name] : cases) EXPECT_EQ(engine::networkFilesystemName(type), name);
+    EXPECT_EQ(engine::networkFilesystemOf("/"), "");
 }
 
 TEST(Database, ReadOnlyFileOrFolderOpensReadOnlyAndRefusesWrites) {

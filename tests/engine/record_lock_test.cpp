@@ -2,6 +2,7 @@
 // engine's message, and reclaimed once that process has died.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,4 +87,18 @@ TEST(RecordLock, FreedWhenReleasedAndExclusiveWithinTheProcess) {
         EXPECT_THROW(other->lock(5), engine::EngineError);
     }
     EXPECT_NE(other->lock(5), nullptr);
+}
+
+TEST(RecordLock, LockFileThatCannotBeOpenedIsNamedWithTheReason) {
+    engine_testing::EngineFolder base;
+    base.exec("CREATE TABLE produto (Id_Produto INTEGER PRIMARY KEY AUTOINCREMENT)");
+    const auto db = base.open();
+    const std::string lockFile = base.folder() + "/produto.lck";
+    ASSERT_EQ(::mkdir(lockFile.c_str(), 0755), 0);  // something that is not a file stands there
+    try {
+        db->openTable("produto.db")->lock(1);
+        ADD_FAILURE() << "locked";
+    } catch (const engine::EngineError& error) {
+        EXPECT_EQ(std::string(error.what()), "Cannot open the lock file " + lockFile + ": Is a directory");
+    }
 }
