@@ -230,7 +230,7 @@ void productList() {
 
     measure("product list query: open", [&] { query.open(); });
     measure("product list query: show grid, first paint", [&] { ui.show(); });
-    measure("product list query: Ctrl+End (reads all rows), paint",
+    measure("product list query: Ctrl+End, paint",
             [&] { ui.press(Qt::Key_End, Qt::ControlModifier); });
     note(query, "Produto", *ui.grid);
     measure("product list query: 100 x PageUp, paint each", [&] {

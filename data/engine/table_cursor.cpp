@@ -1,5 +1,7 @@
 #include "table_cursor.h"
 
+#include <array>
+#include <initializer_list>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <unordered_map>
@@ -26,7 +28,24 @@ std::string textColumn(const Statement& statement, int column) {
 
 }  // namespace
 
-// The cursor's prepared statements, kept for its lifetime, and the row reading they share.
+// The queries of the moves. With a range the key is fixed and rows follow their rowid. Without
+// one rows follow (key, rowid) with empty keys first, as SQLite sorts them; comparisons never
+// see an empty key (a row value with an empty key never compares), so the empty keys are
+// reached by queries of their own.
+enum class CursorQuery {
+    First, Last,                      // whole table
+    RangeFirst, RangeLast,            // key = ?
+    RangeNext, RangePrior,            // key = ? AND rowid beyond ?
+    RowidNext, RowidPrior,            // no index
+    EmptyKeyNext, EmptyKeyPrior,      // among the empty keys, by rowid
+    FirstKeyed, LastEmptyKey,         // where the empty keys end and begin
+    KeyNext, KeyPrior,                // (key, rowid) beyond (?, ?)
+    ByRowid, ByRowidInRange,          // re-reading one row
+    Count
+};
+
+// The cursor's prepared statements, made on first use and kept for its lifetime, and the row
+// reading they share.
 struct TableCursor::Impl {
     std::shared_ptr<Connection> connection;
     sqlite3* db = nullptr;
@@ -36,19 +55,57 @@ struct TableCursor::Impl {
     std::string plainFrom;   // FROM clause for lookups by rowid
     std::string selectList;  // rowid, then the columns in table order
     std::string key;         // the quoted key column, empty without index
-    std::unordered_map<std::string, Statement> statements;
+    std::array<std::optional<Statement>, static_cast<std::size_t>(CursorQuery::Count)> queries;
+    std::unordered_map<std::string, Statement> writes;
 
-    Statement& statement(const std::string& sql) {
-        auto found = statements.find(sql);
-        if (found == statements.end()) found = statements.emplace(sql, Statement(db, sql)).first;
+    std::string select(const std::string& where, const std::string& order) const {
+        return "SELECT " + selectList + from + (where.empty() ? "" : " WHERE " + where) +
+               " ORDER BY " + order + " LIMIT ?";
+    }
+
+    std::string sqlOf(CursorQuery query) const {
+        const std::string byKey = key + ", rowid";
+        const std::string byKeyDown = key + " DESC, rowid DESC";
+        const std::string byRowid = "SELECT " + selectList + plainFrom + " WHERE rowid = ?";
+        switch (query) {
+        case CursorQuery::First: return select({}, key.empty() ? "rowid" : byKey);
+        case CursorQuery::Last: return select({}, key.empty() ? "rowid DESC" : byKeyDown);
+        case CursorQuery::RangeFirst: return select(key + " = ?", "rowid");
+        case CursorQuery::RangeLast: return select(key + " = ?", "rowid DESC");
+        case CursorQuery::RangeNext: return select(key + " = ? AND rowid > ?", "rowid");
+        case CursorQuery::RangePrior: return select(key + " = ? AND rowid < ?", "rowid DESC");
+        case CursorQuery::RowidNext: return select("rowid > ?", "rowid");
+        case CursorQuery::RowidPrior: return select("rowid < ?", "rowid DESC");
+        case CursorQuery::EmptyKeyNext: return select(key + " IS NULL AND rowid > ?", "rowid");
+        case CursorQuery::EmptyKeyPrior: return select(key + " IS NULL AND rowid < ?", "rowid DESC");
+        case CursorQuery::FirstKeyed: return select(key + " IS NOT NULL", byKey);
+        case CursorQuery::LastEmptyKey: return select(key + " IS NULL", "rowid DESC");
+        case CursorQuery::KeyNext: return select("(" + key + ", rowid) > (?, ?)", byKey);
+        case CursorQuery::KeyPrior: return select("(" + key + ", rowid) < (?, ?)", byKeyDown);
+        case CursorQuery::ByRowid: return byRowid + " LIMIT ?";
+        case CursorQuery::ByRowidInRange: return byRowid + " AND " + key + " = ? LIMIT ?";
+        case CursorQuery::Count: break;
+        }
+        throw std::logic_error("unknown cursor query");
+    }
+
+    Statement& statement(CursorQuery query) {
+        std::optional<Statement>& slot = queries[static_cast<std::size_t>(query)];
+        if (!slot) slot.emplace(db, sqlOf(query));
+        return *slot;
+    }
+
+    Statement& write(const std::string& sql) {
+        auto found = writes.find(sql);
+        if (found == writes.end()) found = writes.emplace(sql, Statement(db, sql)).first;
         return found->second;
     }
 
     // Runs a query of rows with `params` bound in order, appending at most `limit` rows.
-    void read(const std::string& sql, const std::vector<Value>& params, int limit,
+    void read(CursorQuery which, std::initializer_list<Value> params, int limit,
               const std::vector<Column>& columns, std::vector<Row>& out) {
         if (limit <= 0) return;
-        Statement& query = statement(sql + " LIMIT ?");
+        Statement& query = statement(which);
         int position = 1;
         for (const Value& param : params) query.bind(position++, param);
         query.bind(position, Value{std::int64_t{limit}});
@@ -68,14 +125,9 @@ struct TableCursor::Impl {
         query.reset();
     }
 
-    std::string select(const std::string& where, const std::string& order) const {
-        return "SELECT " + selectList + from + (where.empty() ? "" : " WHERE " + where) +
-               " ORDER BY " + order;
-    }
-
     void change(const std::string& sql, const std::vector<Value>& params, const char* goneText) {
         WriteTransaction transaction(db);
-        Statement& write = statement(sql);
+        Statement& write = this->write(sql);
         int position = 1;
         try {
             for (const Value& param : params) write.bind(position++, param);
@@ -160,32 +212,18 @@ void TableCursor::setRange(std::optional<Value> value) {
     range_ = std::move(value);
 }
 
-// The moves. With a range the key is fixed and rows follow their rowid. Without one rows
-// follow (key, rowid) with empty keys first, as SQLite sorts them; comparisons never see an
-// empty key, so the empty keys are reached by queries of their own.
-
 std::optional<Row> TableCursor::first() {
     std::vector<Row> rows;
-    Impl& d = *impl_;
-    if (range_) {
-        if (!isNull(*range_)) d.read(d.select(d.key + " = ?", "rowid"), {*range_}, 1, columns_, rows);
-    } else {
-        d.read(d.select({}, d.key.empty() ? "rowid" : d.key + ", rowid"), {}, 1, columns_, rows);
-    }
+    if (!range_) impl_->read(CursorQuery::First, {}, 1, columns_, rows);
+    else if (!isNull(*range_)) impl_->read(CursorQuery::RangeFirst, {*range_}, 1, columns_, rows);
     if (rows.empty()) return std::nullopt;
     return std::move(rows.front());
 }
 
 std::optional<Row> TableCursor::last() {
     std::vector<Row> rows;
-    Impl& d = *impl_;
-    if (range_) {
-        if (!isNull(*range_))
-            d.read(d.select(d.key + " = ?", "rowid DESC"), {*range_}, 1, columns_, rows);
-    } else {
-        d.read(d.select({}, d.key.empty() ? "rowid DESC" : d.key + " DESC, rowid DESC"), {}, 1,
-               columns_, rows);
-    }
+    if (!range_) impl_->read(CursorQuery::Last, {}, 1, columns_, rows);
+    else if (!isNull(*range_)) impl_->read(CursorQuery::RangeLast, {*range_}, 1, columns_, rows);
     if (rows.empty()) return std::nullopt;
     return std::move(rows.front());
 }
@@ -195,19 +233,14 @@ std::vector<Row> TableCursor::next(const Row& from, int count) {
     Impl& d = *impl_;
     const Value id{from.rowid};
     if (range_) {
-        if (!isNull(*range_))
-            d.read(d.select(d.key + " = ? AND rowid > ?", "rowid"), {*range_, id}, count, columns_,
-                   rows);
+        if (!isNull(*range_)) d.read(CursorQuery::RangeNext, {*range_, id}, count, columns_, rows);
     } else if (d.key.empty()) {
-        d.read(d.select("rowid > ?", "rowid"), {id}, count, columns_, rows);
+        d.read(CursorQuery::RowidNext, {id}, count, columns_, rows);
     } else if (const Value key = keyOf(from); isNull(key)) {
-        d.read(d.select(d.key + " IS NULL AND rowid > ?", "rowid"), {id}, count, columns_, rows);
-        d.read(d.select(d.key + " IS NOT NULL", d.key + ", rowid"), {},
-               count - static_cast<int>(rows.size()), columns_, rows);
+        d.read(CursorQuery::EmptyKeyNext, {id}, count, columns_, rows);
+        d.read(CursorQuery::FirstKeyed, {}, count - static_cast<int>(rows.size()), columns_, rows);
     } else {
-        // Empty keys never compare, so the row value skips them as the order does.
-        d.read(d.select("(" + d.key + ", rowid) > (?, ?)", d.key + ", rowid"), {key, id}, count,
-               columns_, rows);
+        d.read(CursorQuery::KeyNext, {key, id}, count, columns_, rows);
     }
     return rows;
 }
@@ -217,33 +250,23 @@ std::vector<Row> TableCursor::prior(const Row& from, int count) {
     Impl& d = *impl_;
     const Value id{from.rowid};
     if (range_) {
-        if (!isNull(*range_))
-            d.read(d.select(d.key + " = ? AND rowid < ?", "rowid DESC"), {*range_, id}, count,
-                   columns_, rows);
+        if (!isNull(*range_)) d.read(CursorQuery::RangePrior, {*range_, id}, count, columns_, rows);
     } else if (d.key.empty()) {
-        d.read(d.select("rowid < ?", "rowid DESC"), {id}, count, columns_, rows);
+        d.read(CursorQuery::RowidPrior, {id}, count, columns_, rows);
     } else if (const Value key = keyOf(from); isNull(key)) {
-        d.read(d.select(d.key + " IS NULL AND rowid < ?", "rowid DESC"), {id}, count, columns_,
-               rows);
+        d.read(CursorQuery::EmptyKeyPrior, {id}, count, columns_, rows);
     } else {
-        d.read(d.select("(" + d.key + ", rowid) < (?, ?)", d.key + " DESC, rowid DESC"), {key, id},
-               count, columns_, rows);
-        d.read(d.select(d.key + " IS NULL", "rowid DESC"), {},
-               count - static_cast<int>(rows.size()), columns_, rows);
+        d.read(CursorQuery::KeyPrior, {key, id}, count, columns_, rows);
+        d.read(CursorQuery::LastEmptyKey, {}, count - static_cast<int>(rows.size()), columns_, rows);
     }
     return rows;
 }
 
 std::optional<Row> TableCursor::fetch(std::int64_t rowid) {
     std::vector<Row> rows;
-    Impl& d = *impl_;
-    const std::string byRowid = "SELECT " + d.selectList + d.plainFrom + " WHERE rowid = ?";
-    if (range_) {
-        if (!isNull(*range_))
-            d.read(byRowid + " AND " + d.key + " = ?", {Value{rowid}, *range_}, 1, columns_, rows);
-    } else {
-        d.read(byRowid, {Value{rowid}}, 1, columns_, rows);
-    }
+    if (!range_) impl_->read(CursorQuery::ByRowid, {Value{rowid}}, 1, columns_, rows);
+    else if (!isNull(*range_))
+        impl_->read(CursorQuery::ByRowidInRange, {Value{rowid}, *range_}, 1, columns_, rows);
     if (rows.empty()) return std::nullopt;
     return std::move(rows.front());
 }
@@ -252,8 +275,7 @@ Value TableCursor::keyOf(const Row& row) {
     if (row.values.size() == columns_.size()) return row.values[keyColumn_];
     // A row known only by its rowid: its key as stored.
     std::vector<Row> stored;
-    impl_->read("SELECT " + impl_->selectList + impl_->plainFrom + " WHERE rowid = ?",
-                {Value{row.rowid}}, 1, columns_, stored);
+    impl_->read(CursorQuery::ByRowid, {Value{row.rowid}}, 1, columns_, stored);
     return stored.empty() ? Value{} : stored.front().values[keyColumn_];
 }
 
