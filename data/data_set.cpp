@@ -158,7 +158,14 @@ int DataSet::moveBy(int distance) {
     return forward ? moved : -moved;
 }
 
-std::vector<engine::Row> DataSet::neighbours(int count, bool forward) {
+std::vector<Record> DataSet::neighbours(int count, bool forward) {
+    std::vector<Record> records;
+    for (engine::Row& row : neighbourRows(count, forward))
+        records.push_back(Record{row.rowid, std::move(row.values)});
+    return records;
+}
+
+std::vector<engine::Row> DataSet::neighbourRows(int count, bool forward) {
     if (!active() || count <= 0) return {};
     if (state_ != State::Insert) {
         if (!current_) return {};

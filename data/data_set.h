@@ -21,6 +21,7 @@
 
 #include "engine/table_cursor.h"
 #include "field.h"
+#include "record.h"
 
 class DataSource;
 class DataLink;
@@ -72,7 +73,7 @@ public:
     // Stored rows next to the current record in display order, for grids: `forward` gives the
     // rows after it, otherwise the rows before it, nearest first. While inserting, the new
     // record's place is before the row it was inserted at (or at the end when appended).
-    std::vector<engine::Row> neighbours(int count, bool forward);
+    std::vector<Record> neighbours(int count, bool forward);
 
     // Used by Field.
     const engine::Value& currentValue(const Field& field) const;
@@ -130,6 +131,7 @@ private:
     void leavePending();      // back to browsing without writing
     // The row to stand on when `row` is gone: the next one, else the prior one.
     std::optional<engine::Row> nearest(const engine::Row& row);
+    std::vector<engine::Row> neighbourRows(int count, bool forward);
 
     QString name_;
     State state_ = State::Inactive;

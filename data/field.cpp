@@ -1,5 +1,7 @@
 #include "field.h"
 
+#include <type_traits>
+
 #include "data_set.h"
 
 Field::Field(DataSet* dataSet, FieldDef def) : dataSet_(dataSet), def_(std::move(def)) {}
@@ -8,7 +10,9 @@ bool Field::acceptsChar(QChar c) const {
     return fieldtext::acceptsChar(def_.kind, c, LocaleSettings::current());
 }
 
-const engine::Value& Field::value() const { return dataSet_->currentValue(*this); }
+static_assert(std::is_same_v<FieldValue, engine::Value>);
+
+const FieldValue& Field::value() const { return dataSet_->currentValue(*this); }
 
 bool Field::isNull() const { return engine::isNull(value()); }
 
@@ -44,6 +48,6 @@ void Field::setText(const QString& text) {
     dataSet_->setFieldValue(*this, fieldtext::parse(def_, text, LocaleSettings::current()));
 }
 
-void Field::setValue(const engine::Value& value) { dataSet_->setFieldValue(*this, value); }
+void Field::setValue(const FieldValue& value) { dataSet_->setFieldValue(*this, value); }
 
 void Field::clear() { setValue(engine::Value{}); }

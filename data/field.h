@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "engine/value.h"
+#include "record.h"
 #include "field_kind.h"
 
 class DataSet;
@@ -23,7 +24,7 @@ public:
     bool acceptsChar(QChar c) const;
 
     // The current record's value (the pending one while editing or inserting).
-    const engine::Value& value() const;
+    const FieldValue& value() const;
     bool isNull() const;
     QString displayText() const;
     QString editText() const;
@@ -33,7 +34,7 @@ public:
     // Writes through the data set, which must be editing or inserting (DataError otherwise).
     // setText converts by the kind's rules and throws DataError with the kind's message.
     void setText(const QString& text);
-    void setValue(const engine::Value& value);
+    void setValue(const FieldValue& value);
     void clear();
 
     // The column this field is bound to in the data set's engine rows (-1 when not bound).

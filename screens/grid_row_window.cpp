@@ -18,7 +18,7 @@ int GridRowWindow::slotCount() const {
     return static_cast<int>(above_.size() + 1 + below_.size());
 }
 
-const engine::Row* GridRowWindow::storedRow(int slot) const {
+const Record* GridRowWindow::storedRow(int slot) const {
     const int current = currentSlot();
     if (slot < current) return slot >= 0 ? &above_[slot] : nullptr;
     const int index = slot - current - 1;
@@ -29,7 +29,7 @@ const engine::Row* GridRowWindow::storedRow(int slot) const {
 QString GridRowWindow::displayText(const Field& field, int slot) const {
     if (!hasCurrent_) return {};
     if (slot == currentSlot()) return field.displayText();  // pending values included
-    const engine::Row* row = storedRow(slot);
+    const Record* row = storedRow(slot);
     const int index = field.columnIndex();
     if (!row || index < 0 || index >= static_cast<int>(row->values.size())) return {};
     return fieldtext::displayText(field.kind(), row->values[index], LocaleSettings::current());
@@ -37,21 +37,21 @@ QString GridRowWindow::displayText(const Field& field, int slot) const {
 
 int GridRowWindow::slotOfRowId(std::int64_t rowid) const {
     for (int slot = 0; slot < slotCount(); ++slot) {
-        const engine::Row* row = storedRow(slot);
-        if (row && row->rowid == rowid) return slot;
+        const Record* row = storedRow(slot);
+        if (row && row->id == rowid) return slot;
     }
     return -1;
 }
 
 // Where the current record stood among the lines shown before, judged by its neighbours.
-int GridRowWindow::findCurrent(const std::vector<engine::Row>& before,
-                               const std::vector<engine::Row>& after) const {
+int GridRowWindow::findCurrent(const std::vector<Record>& before,
+                               const std::vector<Record>& after) const {
     if (!after.empty()) {
-        const int slot = slotOfRowId(after.front().rowid);
+        const int slot = slotOfRowId(after.front().id);
         if (slot >= 0) return slot - 1;
     }
     if (!before.empty()) {
-        const int slot = slotOfRowId(before.front().rowid);
+        const int slot = slotOfRowId(before.front().id);
         if (slot >= 0) return slot + 1;
     }
     return currentSlot();
@@ -69,8 +69,8 @@ void GridRowWindow::rebuild(DataSet& dataSet, int fullRows, int drawnRows,
     fullRows = std::max(fullRows, 1);
     drawnRows = std::max(drawnRows, fullRows);
 
-    std::vector<engine::Row> before = dataSet.neighbours(std::max(fullRows - 1, 1), false);
-    std::vector<engine::Row> after = dataSet.neighbours(std::max(drawnRows - 1, 1), true);
+    std::vector<Record> before = dataSet.neighbours(std::max(fullRows - 1, 1), false);
+    std::vector<Record> after = dataSet.neighbours(std::max(drawnRows - 1, 1), true);
     const int availableAbove = static_cast<int>(before.size());
     const int availableBelow = static_cast<int>(after.size());
 

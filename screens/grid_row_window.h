@@ -12,7 +12,7 @@
 #include <QString>
 #include <vector>
 
-#include "engine/table_cursor.h"
+#include "record.h"
 
 class DataSet;
 class Field;
@@ -31,19 +31,19 @@ public:
     int currentSlot() const { return static_cast<int>(above_.size()); }
     int slotCount() const;
     // The stored row on a line; nullptr for the current record's line and beyond the rows.
-    const engine::Row* storedRow(int slot) const;
+    const Record* storedRow(int slot) const;
     // A field's display text on a line: the field's own value on the current record's line.
     QString displayText(const Field& field, int slot) const;
     bool atTop() const { return atTop_; }        // no row before the current record
     bool atBottom() const { return atBottom_; }  // no row after it
 
 private:
-    int findCurrent(const std::vector<engine::Row>& before,
-                    const std::vector<engine::Row>& after) const;
+    int findCurrent(const std::vector<Record>& before,
+                    const std::vector<Record>& after) const;
     int slotOfRowId(std::int64_t rowid) const;
 
-    std::vector<engine::Row> above_;  // top to bottom
-    std::vector<engine::Row> below_;  // top to bottom
+    std::vector<Record> above_;  // top to bottom
+    std::vector<Record> below_;  // top to bottom
     bool hasCurrent_ = false;
     bool atTop_ = true;
     bool atBottom_ = true;

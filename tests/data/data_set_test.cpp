@@ -102,9 +102,9 @@ TEST_F(DataSetTest, NavigationMarksBeginningAndEnd) {
 }
 
 TEST_F(DataSetTest, NeighboursPlaceANewRecordBeforeItsRowOrAtTheEnd) {
-    auto names = [](const std::vector<engine::Row>& rows) {
+    auto names = [](const std::vector<Record>& rows) {
         QStringList list;
-        for (const engine::Row& row : rows) list << QString::fromStdString(std::get<std::string>(row.values[1]));
+        for (const Record& row : rows) list << QString::fromStdString(std::get<std::string>(row.values[1]));
         return list;
     };
     produtos.next();

@@ -37,7 +37,7 @@ protected:
         QStringList streets;
         if (enderecos.isEmpty()) return streets;
         streets << enderecos.fieldByName("Logradouro").displayText();
-        for (const engine::Row& row : enderecos.neighbours(10, true))
+        for (const Record& row : enderecos.neighbours(10, true))
             streets << QString::fromStdString(std::get<std::string>(row.values[3]));
         return streets;
     }
