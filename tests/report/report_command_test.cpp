@@ -54,6 +54,30 @@ TEST_F(ReportCommandTest, WritesTheInvoiceAsPdf) {
     expectInvoiceSeven(pdfText(path));
 }
 
+// Another program stored a million characters in a description of 60: the line prints its
+// quantity, the description's first 60 characters as far as they show, its price and total.
+TEST_F(ReportCommandTest, ADescriptionLongerThanItsFieldPrintsItsFieldsWorth) {
+    database.exec("UPDATE produto SET Descricao = replace(hex(zeroblob(83334)), '00', 'Caneta azul ') "
+                  "WHERE Id_Produto = 2");
+    ASSERT_EQ(database.rows("SELECT length(Descricao) FROM produto WHERE Id_Produto = 2"),
+              QStringList{"1000008"});
+    const QString sixty = QString("Caneta azul ").repeated(5);
+
+    const QString textPath = out.filePath("seven.txt");
+    ASSERT_EQ(reportCommand({"7", "--text", textPath.toStdString()}), 0);
+    const QString text = readText(textPath);
+    EXPECT_TRUE(QRegularExpression("\\n *2 +" + sixty.trimmed() + " +R\\$ 2,50 +5\\n").match(text).hasMatch())
+        << text.toStdString();
+
+    const QString pdfPath = out.filePath("seven.pdf");
+    ASSERT_EQ(reportCommand({"7", "--pdf", pdfPath.toStdString()}), 0);
+    const QString pdf = pdfText(pdfPath);
+    EXPECT_TRUE(QRegularExpression(R"(2 +Caneta azul Caneta azul Caneta azul \S* +R\$ 2,50 +5\n)")
+                    .match(pdf)
+                    .hasMatch())
+        << pdf.toStdString();
+}
+
 TEST_F(ReportCommandTest, RefusesABadNumberOrUsage) {
     const std::string path = out.filePath("x.txt").toStdString();
     EXPECT_EQ(reportCommand({"abc", "--text", path}), 2);
