@@ -20,6 +20,8 @@ int DataSetRows::fieldIndex(const QString& name) const {
 
 FieldKind DataSetRows::fieldKind(int index) const { return dataSet_.field(index).kind(); }
 
+int DataSetRows::fieldSize(int index) const { return dataSet_.field(index).size(); }
+
 engine::Value DataSetRows::value(int index) const { return dataSet_.field(index).value(); }
 
 QString DataSetRows::name() const { return dataSet_.name(); }

@@ -16,6 +16,7 @@ public:
     bool eof() const override;
     int fieldIndex(const QString& name) const override;
     FieldKind fieldKind(int index) const override;
+    int fieldSize(int index) const override;
     engine::Value value(int index) const override;
     QString name() const override;
 

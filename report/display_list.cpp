@@ -6,6 +6,7 @@
 namespace report {
 
 Length Primitive::textLeft() const {
+    if (condensed) return area.left;
     switch (alignment) {
     case BoxAlignment::Left: return area.left;
     case BoxAlignment::Center: return area.left + (area.width - textWidth) / 2;

@@ -39,6 +39,7 @@ struct Primitive {
     BoxAlignment alignment = BoxAlignment::Left;
     int line = 0;           // line number within its box
     Length textWidth = 0;   // measured width of the text
+    bool condensed = false;  // drawn narrowed to the area's width, which it is wider than
     bool operator==(const Primitive&) const = default;
 
     Length textLeft() const;  // where the text starts, from its alignment within the area

@@ -63,6 +63,12 @@ ReportLayout makeInvoiceLayout() {
         label("QRLabel6", QStringLiteral("Total"), 141.82, 4.23, 28.31, 4.50, A::Center, false),
     };
 
+    // The amounts: never broken at their blank, never cut; drawn condensed when too wide.
+    const auto amount = [](BoxDef box) {
+        box.condenseToFit = true;
+        return box;
+    };
+
     BandDef detail = band(BandKind::Detail, "DetailBand1", 5.82);
     detail.boxes = {
         // Bound to a field named like the box itself, which the query does not have: the
@@ -70,9 +76,10 @@ ReportLayout makeInvoiceLayout() {
         dataText("QRDBText1", QStringLiteral("QRDBText1"), 6.35, 0.53, 18.52, 4.50, A::Left, true),
         dataText("QRDBText2", QStringLiteral("quantidade"), 29.63, 0.53, 16.93, 4.50, A::Left, true),
         dataText("QRDBText3", QStringLiteral("descricao"), 50.80, 0.53, 15.08, 4.50, A::Left, true),
-        dataText("QRDBText4", QStringLiteral("valor"), 112.18, 0.53, 26.46, 4.50, A::Right, false),
-        dataText("QRDBText5", QStringLiteral("valor * quantidade"), 141.82, 0.53, 28.58, 4.50,
-                 A::Right, false),
+        amount(dataText("QRDBText4", QStringLiteral("valor"), 112.18, 0.53, 26.46, 4.50, A::Right,
+                        false)),
+        amount(dataText("QRDBText5", QStringLiteral("valor * quantidade"), 141.82, 0.53, 28.58,
+                        4.50, A::Right, false)),
     };
 
     BandDef summary = band(BandKind::Summary, "SummaryBand1", 6.35);
@@ -81,7 +88,7 @@ ReportLayout makeInvoiceLayout() {
                          28.84, 4.50, A::Right, false);
     total.kind = BoxKind::Expression;
     total.sumFactors = {QStringLiteral("valor"), QStringLiteral("quantidade")};
-    summary.boxes = {total};
+    summary.boxes = {amount(total)};
 
     BandDef footer = band(BandKind::PageFooter, "PageFooterBand1", 7.14);
 

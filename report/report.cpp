@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <functional>
 
 #include "data_set_rows.h"
 #include "page_painter.h"
@@ -32,20 +33,25 @@ private:
 };
 
 // Paints finished pages onto the printer as they come, within the chosen page range. Where
-// the print system cannot make copies itself, each page is painted once per copy.
+// the print system cannot make copies itself they are painted here: uncollated, each page once
+// per copy; collated, the whole range once per pass, one pass per copy.
 class PrinterSink : public PageSink {
 public:
     PrinterSink(QPrinter& printer, QPainter& painter, PrintProgress& progress)
         : printer_(printer), painter_(painter), progress_(progress),
           scale_(pagedDeviceScale(printer)),
-          copies_(printer.supportsMultipleCopies() ? 1 : std::max(printer.copyCount(), 1)) {}
+          copies_(printer.supportsMultipleCopies() ? 1 : std::max(printer.copyCount(), 1)),
+          collate_(printer.collateCopies()) {}
+
+    int passes() const { return collate_ ? copies_ : 1; }
+    void startPass() { number_ = 0; }
 
     void pageFinished(Page&& page) override {
         ++number_;
         progress_.setPage(number_);
         const bool ranged = printer_.printRange() == QPrinter::PageRange && printer_.fromPage() > 0;
         if (ranged && (number_ < printer_.fromPage() || number_ > printer_.toPage())) return;
-        for (int copy = 0; copy < copies_; ++copy) {
+        for (int copy = 0; copy < (collate_ ? 1 : copies_); ++copy) {
             if (printed_ > 0) printer_.newPage();
             paintPage(painter_, page, scale_);
             ++printed_;
@@ -59,15 +65,23 @@ private:
     PrintProgress& progress_;
     double scale_;
     int copies_;
+    bool collate_;
     int number_ = 0;
     int printed_ = 0;
 };
+
+// Qt's PDF output cannot begin without a file name, and a failed begin there leaves the printer
+// marked active for good: every later setting would be ignored and every later print fail.
+bool canBegin(const QPrinter& printer) {
+    return printer.outputFormat() != QPrinter::PdfFormat || !printer.outputFileName().isEmpty();
+}
 
 // Begins printing, with a progress window on top, and ends or aborts the job.
 class PrintJob {
 public:
     PrintJob(QPrinter& printer, QWidget* parent) : printer_(printer), progress_(parent) {
-        if (!painter_.begin(&printer_)) throw ReportError(texts::printerUnavailable);
+        if (!canBegin(printer_) || !painter_.begin(&printer_))
+            throw ReportError(texts::printerUnavailable);
         progress_.show();
         progress_.raise();
     }
@@ -94,6 +108,20 @@ private:
     PrintProgress progress_;
     bool finished_ = false;
 };
+
+// One print job: `producePages` hands the pages to the sink once per pass and returns false
+// when the run was cancelled.
+void printJob(QPrinter& printer, QWidget* parent,
+              const std::function<bool(PageSink&)>& producePages) {
+    PrintJob job(printer, parent);
+    PrinterSink sink(printer, job.painter(), job.progress());
+    bool completed = true;
+    for (int pass = 0; completed && pass < sink.passes(); ++pass) {
+        sink.startPass();
+        completed = producePages(sink);
+    }
+    job.finish(completed);
+}
 
 }  // namespace
 
@@ -178,21 +206,21 @@ QPrinter& Report::printer() {
 void Report::print(QWidget* parent) {
     RunGuard guard(*this);
     RowSource& source = rows();
-    PrintJob job(printer(), parent);
-    PrinterSink sink(printer(), job.painter(), job.progress());
-    job.finish(ReportProducer(layout_, source, handlers_).run(sink));
+    printJob(printer(), parent, [&](PageSink& sink) {
+        return ReportProducer(layout_, source, handlers_).run(sink);
+    });
 }
 
 void Report::printPages(const ReportDocument& document, QWidget* parent) {
     RunGuard guard(*this);
-    PrintJob job(printer(), parent);
-    PrinterSink sink(printer(), job.painter(), job.progress());
-    for (const Page& page : document.pages) {
-        sink.pageFinished(Page(page));
-        QCoreApplication::processEvents();
-        if (sink.cancelRequested()) break;
-    }
-    job.finish(!sink.cancelRequested());
+    printJob(printer(), parent, [&](PageSink& sink) {
+        for (const Page& page : document.pages) {
+            sink.pageFinished(Page(page));
+            QCoreApplication::processEvents();
+            if (sink.cancelRequested()) return false;
+        }
+        return true;
+    });
 }
 
 void Report::setupPrinter(QWidget* parent, int pageCount) {

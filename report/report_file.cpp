@@ -14,7 +14,7 @@ namespace {
 
 constexpr char kMagic[] = "NFREPORT";
 constexpr int kMagicLength = 8;
-constexpr quint32 kFormatVersion = 1;
+constexpr quint32 kFormatVersion = 2;  // 2: texts carry whether they are drawn condensed
 constexpr int kHeaderLength = kMagicLength + 4 + 8 + 2;
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_0;
 constexpr qint64 kLargestFile = qint64(1) << 30;
@@ -37,14 +37,14 @@ void writePayload(QDataStream& out, const ReportDocument& document) {
             writeArea(out, item.area);
             writeArea(out, item.clip);
             out << item.text << item.font.family << item.font.pointSize << quint8(item.alignment)
-                << qint32(item.line) << qint32(item.textWidth);
+                << qint32(item.line) << qint32(item.textWidth) << quint8(item.condensed);
         }
     }
 }
 
 class PayloadReader {
 public:
-    explicit PayloadReader(const QByteArray& payload) : in_(payload) {
+    PayloadReader(const QByteArray& payload, quint32 version) : in_(payload), version_(version) {
         in_.setVersion(kStreamVersion);
     }
 
@@ -84,6 +84,7 @@ private:
             item.alignment = enumerated<BoxAlignment>(3);
             item.line = number();
             item.textWidth = length();
+            if (version_ >= 2) item.condensed = enumerated<quint8>(2) != 0;
             page.items.push_back(std::move(item));
         }
         return page;
@@ -129,6 +130,7 @@ private:
     }
 
     QDataStream in_;
+    quint32 version_;
 };
 
 }  // namespace
@@ -164,7 +166,7 @@ ReportDocument decodeReport(const QByteArray& bytes, const QString& name) {
         checksum != qChecksum(QByteArrayView(payload)))
         throw ReportError(texts::fileDamaged.arg(name));
     try {
-        return PayloadReader(payload).read();
+        return PayloadReader(payload, version).read();
     } catch (const Damaged&) {
         throw ReportError(texts::fileDamaged.arg(name));
     }

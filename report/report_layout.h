@@ -34,6 +34,9 @@ struct BoxDef {
     FontDef font;  // empty family: the report's font
     BoxAlignment alignment = BoxAlignment::Left;
     bool autoSize = false;  // takes the width of its text on one line instead of wrapping
+    // Fixed size, one line that is never broken: a text wider than the box is drawn condensed
+    // to the box's width, so an amount never loses a digit.
+    bool condenseToFit = false;
 };
 
 enum class BandKind { Title, ColumnHeader, Detail, Summary, PageFooter };

@@ -35,6 +35,15 @@ Length roomToTheRight(const BandDef& band, const BoxDef& box, Length bandWidth) 
     return limit;
 }
 
+// The first `size` characters of a stored text, without splitting a surrogate pair; a text
+// written by another program may be longer than its field.
+QString cutToFieldSize(const QString& text, int size) {
+    if (size <= 0 || text.size() <= size) return text;
+    QString kept = text.left(size);
+    if (kept.back().isHighSurrogate()) kept.chop(1);
+    return kept;
+}
+
 class CollectingSink : public PageSink {
 public:
     explicit CollectingSink(ReportDocument& document) : document_(document) {}
@@ -167,8 +176,9 @@ QString ReportProducer::boxText(const BoxRun& box, bool withRow) const {
         if (withRow && box.field >= 0) {
             const engine::Value value = rows_.value(box.field);
             try {
-                text = fieldtext::displayText(rows_.fieldKind(box.field), value,
-                                              LocaleSettings::current());
+                const FieldKind kind = rows_.fieldKind(box.field);
+                text = fieldtext::displayText(kind, value, LocaleSettings::current());
+                if (kind == FieldKind::Text) text = cutToFieldSize(text, rows_.fieldSize(box.field));
             } catch (const std::exception&) {
                 text.clear();  // a value that does not convert leaves the box empty
             }
@@ -220,6 +230,15 @@ void ReportProducer::placeBox(const BoxRun& box, const QString& text, const Area
     page_.items.push_back(fill);
     if (text.isEmpty()) return;
     const Length height = lineHeight(font);
+    if (def.condenseToFit) {
+        line.text = singleLine(text);
+        line.textWidth = textWidth(font, line.text);
+        line.condensed = line.textWidth > def.width;
+        line.area = {left, top, def.width, height};
+        line.clip = boxArea;
+        page_.items.push_back(line);
+        return;
+    }
     const QStringList lines = wrapAtBlanks(font, text, def.width);
     for (int k = 0; k < lines.size(); ++k) {
         if (k > 0 && (k + 1) * height > def.height) break;  // lines beyond the box's height

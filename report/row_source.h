@@ -20,6 +20,7 @@ public:
     // Index of the field named `name` without regard to case, or -1 when there is none.
     virtual int fieldIndex(const QString& name) const = 0;
     virtual FieldKind fieldKind(int index) const = 0;
+    virtual int fieldSize(int index) const = 0;  // characters a text field holds; 0 otherwise
     virtual engine::Value value(int index) const = 0;  // of the current row
 
     // Name of the rows for messages ("Query1").

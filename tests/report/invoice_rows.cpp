@@ -22,6 +22,8 @@ FieldKind InvoiceRows::fieldKind(int index) const {
     }
 }
 
+int InvoiceRows::fieldSize(int index) const { return index == 2 ? 60 : 0; }  // Descricao
+
 engine::Value InvoiceRows::value(int index) const {
     const Item& item = items_.at(row_);
     switch (index) {

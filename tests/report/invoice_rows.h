@@ -26,6 +26,7 @@ public:
     bool eof() const override { return row_ >= items_.size(); }
     int fieldIndex(const QString& name) const override;
     FieldKind fieldKind(int index) const override;
+    int fieldSize(int index) const override;
     engine::Value value(int index) const override;
     QString name() const override { return QStringLiteral("Query1"); }
 

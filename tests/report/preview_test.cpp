@@ -1,11 +1,17 @@
 // The preview window: it opens over the produced pages, turns pages by its keys, saves and
-// loads report files, prints, and returns control when it is closed.
+// loads report files, prints (again after a failed or cancelled print), and returns control
+// when it is closed.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
-#include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -13,9 +19,12 @@
 #include "invoice_layout.h"
 #include "invoice_rows.h"
 #include "invoice_total.h"
+#include "pdf_text.h"
 #include "preview_window.h"
+#include "print_progress.h"
 #include "report.h"
 #include "report_error.h"
+#include "support/modal.h"
 
 using namespace report;
 using namespace report_testing;
@@ -115,32 +124,117 @@ TEST_F(PreviewTest, ClosingTheWindowWhileProducingStopsTheRun) {
     EXPECT_EQ(invoice.openPreview(), nullptr);
 }
 
-QString pdfText(const QString& path) {
-    QProcess pdftotext;
-    pdftotext.start("pdftotext", {"-layout", path, "-"});
-    if (!pdftotext.waitForFinished() || pdftotext.exitCode() != 0) return {};
-    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+// The invoice pages a PDF holds, in order, by what only that page of the three prints: the
+// title on page 1, items 40 to 80 on page 2, the total alone on page 3.
+std::vector<int> printedPages(const QString& pdf) {
+    std::vector<int> numbers;
+    QStringList pages = pdfText(pdf).split('\f');
+    if (!pages.isEmpty() && pages.back().trimmed().isEmpty()) pages.removeLast();
+    for (const QString& page : pages) {
+        if (page.contains("Nota Fiscal")) numbers.push_back(1);
+        else if (page.contains("Item 40") && page.contains("Item 80")) numbers.push_back(2);
+        else if (page.contains("R$ 80,00")) numbers.push_back(3);
+        else numbers.push_back(0);
+    }
+    return numbers;
 }
 
 // Printing produces the report again from the first row, onto the printer's chosen pages.
-TEST_F(PreviewTest, PrintsTheChosenPages) {
+// Copies the print system does not make are painted: collated, the range over again;
+// uncollated, each page repeated.
+struct PrintCase {
+    const char* name;
+    int copies;
+    bool collate;
+    std::vector<int> pages;
+};
+
+class Printing : public PreviewTest, public ::testing::WithParamInterface<PrintCase> {};
+
+TEST_P(Printing, PrintsTheChosenPagesAndCopies) {
     QTemporaryDir dir;
     QPrinter& printer = invoice.printer();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath("printed.pdf"));
     printer.setPrintRange(QPrinter::PageRange);
     printer.setFromTo(2, 3);
+    printer.setCopyCount(GetParam().copies);
+    printer.setCollateCopies(GetParam().collate);
 
     preview([&](PreviewWindow& window) {
         window.action("Print")->trigger();
         window.close();
     });
 
-    const QString text = pdfText(dir.filePath("printed.pdf"));
-    EXPECT_FALSE(text.contains("Nota Fiscal"));  // the title is on page 1 only
-    EXPECT_TRUE(text.contains("Item 80"));
-    EXPECT_TRUE(text.contains("R$ 80,00"));
-    EXPECT_EQ(text.count('\f'), 2);  // two pages
+    EXPECT_EQ(printedPages(dir.filePath("printed.pdf")), GetParam().pages);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, Printing,
+    ::testing::Values(PrintCase{"OneCopy", 1, true, {2, 3}},
+                      PrintCase{"TwoCollated", 2, true, {2, 3, 2, 3}},
+                      PrintCase{"TwoUncollated", 2, false, {2, 2, 3, 3}}),
+    [](const ::testing::TestParamInfo<PrintCase>& info) { return std::string(info.param.name); });
+
+// A print that fails or is cancelled leaves the printer usable: the next printer setup applies
+// and the next print writes every page.
+struct SpoiledPrint {
+    const char* name;
+    const char* outputFile;  // in the test's folder; empty for none
+    bool cancel;             // Cancel is pressed in the progress window
+    const char* message;     // the error box shown, empty for none
+};
+
+class AfterASpoiledPrint : public PreviewTest, public ::testing::WithParamInterface<SpoiledPrint> {};
+
+TEST_P(AfterASpoiledPrint, TheNextSetupAndPrintWork) {
+    const SpoiledPrint& spoiled = GetParam();
+    QTemporaryDir dir;
+    const QString printed = dir.filePath("printed.pdf");
+    QPrinter& printer = invoice.printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);  // a machine without a printer
+    printer.setOutputFileName(*spoiled.outputFile ? dir.filePath(spoiled.outputFile) : QString());
+
+    preview([&](PreviewWindow& window) {
+        testing_support::SeenBox box;
+        if (spoiled.cancel) {
+            QTimer::singleShot(0, [] {
+                auto progress = qobject_cast<PrintProgress*>(QApplication::activeModalWidget());
+                ASSERT_NE(progress, nullptr);
+                progress->cancelButton()->click();
+            });
+        } else {
+            testing_support::answerMessageBox(box);
+        }
+        window.action("Print")->trigger();
+        EXPECT_EQ(box.text, spoiled.message);
+
+        testing_support::whenModal([&](QWidget* modal) {
+            auto dialog = qobject_cast<QPrintDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            dialog->findChild<QLineEdit*>("filename")->setText(printed);
+            for (auto buttons : dialog->findChildren<QDialogButtonBox*>())
+                for (QAbstractButton* button : buttons->buttons())
+                    if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) button->click();
+        });
+        window.action("PrinterSetup")->trigger();
+        EXPECT_EQ(printer.outputFileName(), printed);
+        EXPECT_NO_THROW(window.print());
+        window.close();
+    });
+
+    EXPECT_EQ(printedPages(printed), (std::vector<int>{1, 2, 3}));
+    if (spoiled.cancel) {
+        EXPECT_LT(printedPages(dir.filePath(spoiled.outputFile)).size(), 3u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spoiled, AfterASpoiledPrint,
+    ::testing::Values(SpoiledPrint{"NoFileName", "", false, "The printer cannot be used."},
+                      SpoiledPrint{"FolderMissing", "absent/printed.pdf", false,
+                                   "The printer cannot be used."},
+                      SpoiledPrint{"Cancelled", "cancelled.pdf", true, ""}),
+    [](const ::testing::TestParamInfo<SpoiledPrint>& info) { return std::string(info.param.name); });
 
 }  // namespace

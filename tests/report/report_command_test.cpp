@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "invoice_database.h"
 #include "invoice_rows.h"
+#include "pdf_text.h"
 #include "report_command.h"
 
 using namespace report_testing;
@@ -18,13 +18,6 @@ namespace {
 QString readText(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-QString pdfText(const QString& path) {
-    QProcess pdftotext;
-    pdftotext.start("pdftotext", {"-layout", path, "-"});
-    if (!pdftotext.waitForFinished() || pdftotext.exitCode() != 0) return {};
-    return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }
 
 // The item lines with quantity, description, unit price and line total, and the total.
@@ -59,6 +52,30 @@ TEST_F(ReportCommandTest, WritesTheInvoiceAsPdf) {
     const QString path = out.filePath("seven.pdf");
     ASSERT_EQ(reportCommand({"7", "--pdf", path.toStdString()}), 0);
     expectInvoiceSeven(pdfText(path));
+}
+
+// Another program stored a million characters in a description of 60: the line prints its
+// quantity, the description's first 60 characters as far as they show, its price and total.
+TEST_F(ReportCommandTest, ADescriptionLongerThanItsFieldPrintsItsFieldsWorth) {
+    database.exec("UPDATE produto SET Descricao = replace(hex(zeroblob(83334)), '00', 'Caneta azul ') "
+                  "WHERE Id_Produto = 2");
+    ASSERT_EQ(database.rows("SELECT length(Descricao) FROM produto WHERE Id_Produto = 2"),
+              QStringList{"1000008"});
+    const QString sixty = QString("Caneta azul ").repeated(5);
+
+    const QString textPath = out.filePath("seven.txt");
+    ASSERT_EQ(reportCommand({"7", "--text", textPath.toStdString()}), 0);
+    const QString text = readText(textPath);
+    EXPECT_TRUE(QRegularExpression("\\n *2 +" + sixty.trimmed() + " +R\\$ 2,50 +5\\n").match(text).hasMatch())
+        << text.toStdString();
+
+    const QString pdfPath = out.filePath("seven.pdf");
+    ASSERT_EQ(reportCommand({"7", "--pdf", pdfPath.toStdString()}), 0);
+    const QString pdf = pdfText(pdfPath);
+    EXPECT_TRUE(QRegularExpression(R"(2 +Caneta azul Caneta azul Caneta azul \S* +R\$ 2,50 +5\n)")
+                    .match(pdf)
+                    .hasMatch())
+        << pdf.toStdString();
 }
 
 TEST_F(ReportCommandTest, RefusesABadNumberOrUsage) {

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 
 #include "invoice_layout.h"
@@ -19,8 +20,11 @@ using namespace report_testing;
 
 namespace {
 
+// Two pages; the last line's total is drawn condensed.
 ReportDocument twoPageInvoice() {
-    InvoiceRows rows(3, manyItems(45));
+    std::vector<Item> items = manyItems(44);
+    items.push_back({2147483647, "Clipe", 1000});
+    InvoiceRows rows(3, items);
     return produceDocument(invoiceLayout(), rows, {{kTotalBoxName, &writeInvoiceTotal}});
 }
 
@@ -35,6 +39,8 @@ TEST(ReportFile, LoadsBackTheSamePages) {
     const QString path = dir.filePath("invoice.nfr");
     const ReportDocument saved = twoPageInvoice();
     ASSERT_EQ(saved.pages.size(), 2u);
+    ASSERT_TRUE(std::any_of(saved.pages[1].items.begin(), saved.pages[1].items.end(),
+                            [](const Primitive& item) { return item.condensed; }));
 
     saveReportFile(saved, path);
     const ReportDocument loaded = loadReportFile(path);

@@ -2,9 +2,14 @@
 // rule at the bottom of the page and the empty case.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
 #include "invoice_layout.h"
 #include "invoice_rows.h"
 #include "invoice_total.h"
+#include "pdf_export.h"
+#include "pdf_text.h"
 #include "report_producer.h"
 
 using namespace report;
@@ -66,7 +71,7 @@ TEST(InvoiceReport, LeavesTheUnidadeColumnBlank) {
 // Each box paints its area white before its text; a description running into the unit-price
 // box is cut off where that box starts.
 TEST(InvoiceReport, ClipsALongDescriptionAtTheUnitPriceBox) {
-    const QString longText = QString("Descricao muito longa ").repeated(8);
+    const QString longText = QString("Descricao muito longa ").repeated(3).left(60);
     const ReportDocument document = produceInvoice(InvoiceRows(1, {{1, longText, 1}}));
     const Page& page = document.pages[0];
     const int detail = bandIndexes(page, BandKind::Detail).at(0);
@@ -78,6 +83,74 @@ TEST(InvoiceReport, ClipsALongDescriptionAtTheUnitPriceBox) {
         }
     }
     EXPECT_EQ(seen, 1);
+}
+
+// The unit price, the line total and the grand total print whole, however wide: a text wider
+// than its box stays on one line inside it, drawn condensed, on the page and in the PDF.
+struct WideAmounts {
+    const char* name;
+    Item item;
+    const char* price;
+    const char* lineTotal;
+    const char* total;
+};
+
+class Amounts : public ::testing::TestWithParam<WideAmounts> {};
+
+TEST_P(Amounts, PrintWholeInsideTheirBoxes) {
+    BrazilianNumbers brazil;
+    const WideAmounts& amounts = GetParam();
+    const ReportDocument document = produceInvoice(InvoiceRows(1, {amounts.item}));
+    const Page& page = document.pages.at(0);
+    const QString printed[] = {amounts.price, amounts.lineTotal, amounts.total};
+    const BandKind bands[] = {BandKind::Detail, BandKind::Detail, BandKind::Summary};
+    const char* boxNames[] = {"QRDBText4", "QRDBText5", "QRExpr1"};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(boxNames[k]);
+        const int band = bandIndexes(page, bands[k]).at(0);
+        const BandDef& bandDef = *invoiceLayout().band(bands[k]);
+        const BoxDef& box = *std::find_if(bandDef.boxes.begin(), bandDef.boxes.end(),
+                                          [&](const BoxDef& b) { return b.name == boxNames[k]; });
+        const Area boxArea{mm(10.0) + box.left, page.bands[band].top + box.top, box.width, box.height};
+        int seen = 0;
+        for (const Primitive& item : page.items) {
+            if (item.kind != Primitive::Kind::Text || item.band != band || item.area.left != boxArea.left)
+                continue;
+            ++seen;
+            EXPECT_EQ(item.text, printed[k]);
+            EXPECT_EQ(item.clip, boxArea);
+            EXPECT_EQ(item.area.width, box.width);
+            EXPECT_EQ(item.condensed, item.textWidth > box.width);
+        }
+        EXPECT_EQ(seen, 1);
+    }
+
+    QTemporaryDir dir;
+    savePdfFile(document, dir.filePath("amounts.pdf"));
+    const QStringList words = pdfText(dir.filePath("amounts.pdf")).split(QRegularExpression("\\s+"));
+    EXPECT_TRUE(words.contains(QString(amounts.price).section(' ', 1))) << amounts.price;
+    EXPECT_TRUE(words.contains(amounts.lineTotal)) << amounts.lineTotal;
+    EXPECT_TRUE(words.contains(QString(amounts.total).section(' ', 1))) << amounts.total;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Amounts,
+    ::testing::Values(
+        WideAmounts{"Narrow", {4, "Borracha", 1.25}, "R$ 1,25", "5", "R$ 5,00"},
+        WideAmounts{"LargestQuantity", {2147483647, "Clipe", 1}, "R$ 1,00", "2147483647",
+                    "R$ 2147483647,00"},
+        WideAmounts{"ScientificLineTotal", {1000, "Navio", 2651214357033.78},
+                    "R$ 2.651.214.357.033,78", "2,65121435703378E15", "R$ 2651214357033780,00"}),
+    [](const ::testing::TestParamInfo<WideAmounts>& info) { return std::string(info.param.name); });
+
+// A stored text longer than its field (written by another program) prints as much as the field
+// holds.
+TEST(InvoiceReport, CutsAStoredTextToItsFieldSize) {
+    const QString stored = QString("Caneta azul ").repeated(100000);
+    const ReportDocument document = produceInvoice(InvoiceRows(1, {{2, stored, 2.5}}));
+    const Page& page = document.pages.at(0);
+    const int detail = bandIndexes(page, BandKind::Detail).at(0);
+    EXPECT_EQ(page.texts(detail).value(1), stored.left(60));
 }
 
 TEST(InvoiceReport, WithoutRowsPrintsTitleABlankLineAndTheSummary) {
