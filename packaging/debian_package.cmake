@@ -7,10 +7,11 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "notafiscal maintainers <maintainers@notafiscal.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "sales invoicing for a small shop")
 set(CPACK_PACKAGE_DESCRIPTION
-    "notafiscal keeps a register of customers with their addresses and of products with their\n\
-prices, records sales invoices (Nota Fiscal) with their items, and prints the invoice report\n\
-with a preview, to a printer or to PDF. Its user interface is Portuguese. The data lives in\n\
-one SQLite file in the user's data folder; nfadmin creates, checks, backs up and restores it.")
+    "notafiscal keeps a register of customers with their addresses and of\n\
+products with their prices, records sales invoices (Nota Fiscal) with their\n\
+items, and prints the invoice report with a preview, to a printer or to PDF.\n\
+Its user interface is Portuguese. The data lives in one SQLite file in the\n\
+user's data folder; nfadmin creates, checks, backs up and restores it.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
