@@ -3,8 +3,10 @@
 #include <QEvent>
 #include <QFileInfo>
 
+#include "desktop_identity.h"
 #include "locale_settings.h"
 #include "principal.h"
+#include "qt_translations.h"
 #include "screen_font.h"
 #include "startup.h"
 
@@ -17,6 +19,8 @@ QString applicationTitle(const QString& programPath) {
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     // Only the name: a display name set here would be appended to every window's title.
     setApplicationName(applicationTitle(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString()));
+    setDesktopIdentity(*this);
+    installQtTranslations(*this);
     setFont(screenFont());
     LocaleSettings::reload();
 }

@@ -1,10 +1,10 @@
 #include "error_box.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 #include "errors.h"
@@ -18,8 +18,12 @@ QString withFullStop(const QString& message) {
 void showErrorBox(const QString& message) {
     QPointer<QWidget> previouslyActive = QApplication::activeWindow();
     QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
-                    withFullStop(message), QMessageBox::Ok, previouslyActive);
-    box.button(QMessageBox::Ok)->setIcon(QIcon());  // plain text, whatever the style would add
+                    withFullStop(message), QMessageBox::NoButton, previouslyActive);
+    // A button of its own: a standard one would take its text from Qt's translation.
+    QPushButton* ok = box.addButton(shelltexts::okButton, QMessageBox::AcceptRole);
+    ok->setIcon(QIcon());  // plain text, whatever the style would add
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
     if (previouslyActive) previouslyActive->activateWindow();

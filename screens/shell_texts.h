@@ -12,6 +12,8 @@ inline const QString productButton = QStringLiteral("Cadastro de Produto");
 inline const QString invoiceButton = QStringLiteral("Emissao de Nota Fiscal");
 inline const QString printButton = QStringLiteral("Impressão Nota Fiscal");
 
+inline const QString okButton = QStringLiteral("OK");  // the error box's one button
+
 inline const QString unknownFailure = QStringLiteral("An unexpected error occurred");
 
 }  // namespace shelltexts

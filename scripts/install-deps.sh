@@ -11,6 +11,10 @@ packages=(
   fonts-liberation
   poppler-utils
   xvfb x11-utils
+  qt6-translations-l10n
+  desktop-file-utils appstream file man-db
+  dpkg-dev
+  cups printer-driver-cups-pdf
 )
 
 missing=()

@@ -2,6 +2,8 @@
 // when the locale changes.
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QLocale>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -39,6 +41,14 @@ TEST(ApplicationTitle, IsTheFileNameCutAtItsFirstFullStopWithTheRestInLowerCase)
 // read as the window manager sees them in window_title_test.cpp.
 TEST(ApplicationObject, TakesItsTitleFromTheProgramFile) {
     EXPECT_EQ(QCoreApplication::applicationName(), "app_tests");
+}
+
+// The desktop entry and the icon name the program to the desktop; captions stay the screens'.
+TEST(ApplicationObject, BelongsToItsDesktopEntryAndCarriesItsIcon) {
+    EXPECT_EQ(QGuiApplication::desktopFileName(), "org.notafiscal.notafiscal");
+    EXPECT_TRUE(QGuiApplication::applicationDisplayName() == QCoreApplication::applicationName());
+    EXPECT_FALSE(QGuiApplication::windowIcon().isNull());
+    EXPECT_FALSE(QGuiApplication::windowIcon().pixmap(64, 64).isNull());
 }
 
 TEST(ApplicationObject, UsesTheSansSerifFontAtElevenPixels) {

@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -296,7 +297,7 @@ TEST(DBEdit, TwoUnwritableEditsReportOneFailureAtATime) {
         auto box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || seen.size() > 5) return;
         seen << box->text();
-        box->button(QMessageBox::Ok)->click();
+        box->defaultButton()->click();
     });
     answerer.start(10);
     QTest::mouseClick(status, Qt::LeftButton, {}, QPoint(5, 5));

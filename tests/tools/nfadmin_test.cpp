@@ -216,6 +216,16 @@ TEST(NfadminProgram, ExitStatusAndMessages) {
         {{"where", "estoque"}, 1, "", "Unknown database alias: estoque"},
         {{"check", "Z:\\x"}, 1, "", "Drive Z: is not mapped"},
         {{"check", "C:\\faltando"}, 1, "", "Database folder does not exist"},
+        {{"--version"}, 0, "nfadmin (notafiscal) ", ""},
+        {{"--help"}, 0, "Exit status: 0 success, 1 failure", ""},
+        {{"-h"}, 0, "restore FILE [DATABASE]", ""},
+        {{"backup", "--help"}, 0, "Usage: nfadmin backup [DATABASE] FILE", ""},
+        {{"help", "restore"}, 0, "Usage: nfadmin restore FILE [DATABASE]", ""},
+        {{"report", "-h"}, 0, "Usage: nfadmin report NUMBER --pdf FILE", ""},
+        {{"backup"}, 2, "", "Usage: nfadmin backup"},
+        {{"restore", "a", "b", "c"}, 2, "", "Usage: nfadmin restore"},
+        {{"backup", "--fast", "x"}, 2, "", "Usage: nfadmin backup"},
+        {{"help", "bogus"}, 2, "", "Usage: nfadmin"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());

@@ -23,4 +23,14 @@ std::vector<std::string> checkDatabase(const std::string& databaseName);
 struct Location { std::string folder, file; };
 Location where(const std::string& databaseName);
 
+// Copies the database into `file` with SQLite's online backup API: one consistent snapshot,
+// also while another process writes. `file` appears only when the copy is complete.
+void backupDatabase(const std::string& databaseName, const std::string& file);
+
+// Replaces the database with the backup `file`. The backup is copied beside the database and
+// checked there first (integrity, and every table bound as the screens bind it); the database
+// is replaced only when no other process has it open (see exclusive_use.h), in one rename.
+// Returns where the replaced database was kept ("" when there was none).
+std::string restoreDatabase(const std::string& file, const std::string& databaseName);
+
 }  // namespace nfadmin

@@ -1,4 +1,5 @@
-// nfadmin: creates, fills, checks and locates the system's databases, and prints reports.
+// nfadmin: creates, fills, checks, locates, backs up and restores the system's databases, and
+// prints reports. Exit status: 0 success, 1 failure, 2 usage error.
 #include <exception>
 #include <iostream>
 #include <string>
@@ -11,18 +12,54 @@
 namespace {
 
 constexpr const char* kDefaultDatabase = "nota_fiscal";
+constexpr int kUsageError = 2;
 
 constexpr const char* kUsage =
-    "Usage: nfadmin init [--demo] [DATABASE]   create the five tables (--demo: with demo data)\n"
-    "       nfadmin check [DATABASE]           check the file and every table's columns\n"
-    "       nfadmin where [DATABASE]           print the database folder, then its file\n"
-    "       nfadmin report ...                 produce an invoice report (see nfadmin report)\n"
-    "DATABASE is an alias or a folder name such as C:\\nota_fiscal; default nota_fiscal.\n";
+    "Usage: nfadmin COMMAND [ARGUMENTS]\n"
+    "       nfadmin [COMMAND] --help | --version\n"
+    "Commands:\n"
+    "  init [--demo] [DATABASE]    create the five tables (--demo: with demo data)\n"
+    "  check [DATABASE]            check the file and every table's columns\n"
+    "  where [DATABASE]            print the database folder, then its file\n"
+    "  backup [DATABASE] FILE      copy the database into FILE, also while it is in use\n"
+    "  restore FILE [DATABASE]     replace the database with the backup FILE\n"
+    "  report NUMBER --pdf|--text FILE   produce an invoice report\n"
+    "DATABASE is an alias or a folder name such as C:\\nota_fiscal; default nota_fiscal.\n"
+    "Exit status: 0 success, 1 failure (message on standard error), 2 usage error.\n";
 
-int usage() {
-    std::cerr << kUsage;
-    return 2;
-}
+constexpr const char* kInitHelp =
+    "Usage: nfadmin init [--demo] [DATABASE]\n"
+    "Creates database.sqlite3 in the database folder with the five tables and their\n"
+    "indexes; refuses a database that has any of them. --demo adds sample data.\n";
+
+constexpr const char* kCheckHelp =
+    "Usage: nfadmin check [DATABASE]\n"
+    "SQLite's integrity check, then every table opened and bound as the screens do;\n"
+    "one line per problem and exit status 1 when there is any.\n";
+
+constexpr const char* kWhereHelp =
+    "Usage: nfadmin where [DATABASE]\n"
+    "Prints the folder the database name resolves to, then its database file.\n";
+
+constexpr const char* kBackupHelp =
+    "Usage: nfadmin backup [DATABASE] FILE\n"
+    "Copies the database into FILE with SQLite's online backup API: one consistent\n"
+    "snapshot, also while the program is running and saving. FILE appears only\n"
+    "when the copy is complete; an existing FILE is replaced then.\n";
+
+constexpr const char* kRestoreHelp =
+    "Usage: nfadmin restore FILE [DATABASE]\n"
+    "Replaces the database with the backup FILE. The backup is checked first\n"
+    "(integrity, and every table bound as the screens bind it); the restore refuses\n"
+    "while another process has the database open (it must take the lock on byte 128\n"
+    "of database.sqlite3-shm, which every open connection holds shared). The\n"
+    "replaced database is kept beside it as database.sqlite3.replaced-DATE-TIME.\n";
+
+struct Command {
+    const char* name;
+    const char* help;
+    int (*run)(std::vector<std::string> words);
+};
 
 // The optional DATABASE of a command: none gives the default, more than one is a usage error.
 bool databaseArgument(const std::vector<std::string>& words, std::string& database) {
@@ -33,19 +70,56 @@ bool databaseArgument(const std::vector<std::string>& words, std::string& databa
     return true;
 }
 
+// FILE, with the optional DATABASE before it (backup) or after it (restore).
+bool fileAndDatabase(std::vector<std::string> words, bool fileFirst, std::string& file,
+                     std::string& database) {
+    if (words.empty() || words.size() > 2) return false;
+    for (const std::string& word : words)
+        if (word.starts_with("--")) return false;
+    file = fileFirst ? words.front() : words.back();
+    words.erase(fileFirst ? words.begin() : words.end() - 1);
+    return databaseArgument(words, database);
+}
+
+int init(std::vector<std::string> words);
+int check(std::vector<std::string> words);
+int where(std::vector<std::string> words);
+int backup(std::vector<std::string> words);
+int restore(std::vector<std::string> words);
+int report(std::vector<std::string> words) { return reportCommand(words); }
+
+const Command kCommands[] = {
+    {"init", kInitHelp, init},
+    {"check", kCheckHelp, check},
+    {"where", kWhereHelp, where},
+    {"backup", kBackupHelp, backup},
+    {"restore", kRestoreHelp, restore},
+    {"report", kReportUsage, report},
+};
+
+int usage() {
+    std::cerr << kUsage;
+    return kUsageError;
+}
+
+int commandUsage(const char* help) {
+    std::cerr << help;
+    return kUsageError;
+}
+
 int init(std::vector<std::string> words) {
     const bool demo = std::erase(words, std::string("--demo")) > 0;
     std::string database;
-    if (!databaseArgument(words, database)) return usage();
+    if (!databaseArgument(words, database)) return commandUsage(kInitHelp);
     const nfadmin::Location location = nfadmin::where(database);
     nfadmin::initDatabase(location.folder, demo);
     std::cout << "Created " << location.file << (demo ? " with demo data" : "") << '\n';
     return 0;
 }
 
-int check(const std::vector<std::string>& words) {
+int check(std::vector<std::string> words) {
     std::string database;
-    if (!databaseArgument(words, database)) return usage();
+    if (!databaseArgument(words, database)) return commandUsage(kCheckHelp);
     const std::vector<std::string> problems = nfadmin::checkDatabase(database);
     for (const std::string& problem : problems) std::cout << problem << '\n';
     if (!problems.empty()) return 1;
@@ -53,25 +127,54 @@ int check(const std::vector<std::string>& words) {
     return 0;
 }
 
-int where(const std::vector<std::string>& words) {
+int where(std::vector<std::string> words) {
     std::string database;
-    if (!databaseArgument(words, database)) return usage();
+    if (!databaseArgument(words, database)) return commandUsage(kWhereHelp);
     const nfadmin::Location location = nfadmin::where(database);
     std::cout << location.folder << '\n' << location.file << '\n';
     return 0;
 }
 
+int backup(std::vector<std::string> words) {
+    std::string file, database;
+    if (!fileAndDatabase(words, false, file, database)) return commandUsage(kBackupHelp);
+    nfadmin::backupDatabase(database, file);
+    std::cout << "Copied " << nfadmin::where(database).file << " to " << file << '\n';
+    return 0;
+}
+
+int restore(std::vector<std::string> words) {
+    std::string file, database;
+    if (!fileAndDatabase(words, true, file, database)) return commandUsage(kRestoreHelp);
+    const std::string kept = nfadmin::restoreDatabase(file, database);
+    std::cout << "Restored " << nfadmin::where(database).file << " from " << file << '\n';
+    if (!kept.empty()) std::cout << "The replaced database was kept as " << kept << '\n';
+    return 0;
+}
+
+bool asksForHelp(const std::string& word) { return word == "--help" || word == "-h"; }
+
 int run(const std::vector<std::string>& args) {
     if (args.empty()) return usage();
-    const std::string& command = args.front();
-    const std::vector<std::string> rest(args.begin() + 1, args.end());
-    if (command == "init") return init(rest);
-    if (command == "check") return check(rest);
-    if (command == "where") return where(rest);
-    if (command == "report") return reportCommand(rest);
-    if (command == "--help" || command == "-h" || command == "help") {
+    const std::string& first = args.front();
+    if (first == "--version") {
+        std::cout << "nfadmin (notafiscal) " << NOTAFISCAL_VERSION << '\n';
+        return 0;
+    }
+    if (asksForHelp(first) || (first == "help" && args.size() == 1)) {
         std::cout << kUsage;
         return 0;
+    }
+    const bool helpCommand = first == "help" && args.size() == 2;
+    const std::string& name = helpCommand ? args[1] : first;
+    for (const Command& command : kCommands) {
+        if (name != command.name) continue;
+        const std::vector<std::string> rest(args.begin() + 1, args.end());
+        if (helpCommand || (rest.size() == 1 && asksForHelp(rest.front()))) {
+            std::cout << command.help;
+            return 0;
+        }
+        return command.run(rest);
     }
     return usage();
 }

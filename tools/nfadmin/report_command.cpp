@@ -16,12 +16,12 @@
 #include "report_query.h"
 #include "text_export.h"
 
-namespace {
-
-constexpr const char* kReportUsage =
+const char* const kReportUsage =
     "Usage: nfadmin report NUMBER --pdf FILE    the invoice's report as a PDF file\n"
     "       nfadmin report NUMBER --text FILE   the invoice's report as plain text\n"
     "NUMBER is the invoice number (Numero_NF), a whole number greater than zero.\n";
+
+namespace {
 
 // Fonts and painting need a GUI application; without a display the offscreen platform serves.
 std::unique_ptr<QGuiApplication> ensureGuiApplication() {

@@ -1,0 +1,108 @@
+// nfadmin restore: a backup takes the database's place, checked first, the old file kept.
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <stdexcept>
+
+#include "admin.h"
+#include "engine/connection.h"
+#include "engine/engine_error.h"
+#include "exclusive_use.h"
+#include "sqlite_copy.h"
+
+namespace nfadmin {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder beside the database where the backup is copied and checked before it moves in.
+class StagingFolder {
+public:
+    explicit StagingFolder(const std::string& databaseFolder)
+        : path_(databaseFolder + "/.restore-" + std::to_string(::getpid())) {
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~StagingFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// Everything committed moved from the log into the database file, so that the file alone is
+// the database. A damaged database may refuse; the log is looked at again under the lock.
+void emptyTheLog(const std::string& databaseFile) {
+    try {
+        engine::Connection connection(databaseFile, engine::Connection::Mode::ReadWrite);
+        connection.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    } catch (const engine::EngineError&) {
+    }
+}
+
+// The checked copy as one file, its log emptied and gone, ready to take the database's place.
+void makeStandalone(const std::string& databaseFile) {
+    engine::Connection connection(databaseFile, engine::Connection::Mode::ReadWrite);
+    connection.exec("PRAGMA journal_mode=DELETE");
+}
+
+// database.sqlite3.replaced-20261212-154500, with a count after it if that name is taken.
+std::string keptName(const std::string& databaseFile) {
+    const std::time_t now = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    std::string name = databaseFile + ".replaced-" + stamp;
+    for (int n = 2; fs::exists(name + "-wal") || fs::exists(name); ++n)
+        name = databaseFile + ".replaced-" + stamp + "-" + std::to_string(n);
+    return name;
+}
+
+std::string problemText(const std::string& file, const std::vector<std::string>& problems) {
+    std::string text = file + " is not a sound backup; the database was left as it was:";
+    for (const std::string& problem : problems) text += "\n  " + problem;
+    return text;
+}
+
+}  // namespace
+
+std::string restoreDatabase(const std::string& file, const std::string& databaseName) {
+    const Location location = where(databaseName);
+    std::error_code ignored;
+    if (fs::equivalent(location.file, file, ignored))
+        throw std::runtime_error(file + " is the database itself; nothing to restore");
+    fs::create_directories(location.folder);
+    const bool replacing = fs::exists(location.file);
+    if (replacing) {
+        const ExclusiveUse refusedAtOnceWhenInUse(location.file);
+    }
+
+    StagingFolder staging(location.folder);
+    const std::string staged = staging.path() + "/" + fs::path(location.file).filename().string();
+    copyDatabaseFile(file, staged);
+    const std::vector<std::string> problems = checkDatabase(staging.path());
+    if (!problems.empty()) throw std::runtime_error(problemText(file, problems));
+    makeStandalone(staged);
+
+    if (replacing) emptyTheLog(location.file);
+    const ExclusiveUse alone(location.file);
+    const std::string wal = location.file + "-wal";
+    if (fs::exists(wal) && fs::file_size(wal) > 0)
+        throw std::runtime_error(location.file + " still has writes in its log (" + wal +
+                                 "); open it with the program once, then try again");
+    std::string kept;
+    if (replacing) {
+        kept = keptName(location.file);
+        // A second name for the old file: the new one then replaces it in a single rename, so
+        // the database name never stands for a missing or half-written file.
+        fs::create_hard_link(location.file, kept);
+    }
+    fs::rename(staged, location.file);
+    flushToDisk(location.folder);
+    return kept;
+}
+
+}  // namespace nfadmin
