@@ -42,7 +42,7 @@ QString withSymbol(const QString& amount, const LocaleSettings& locale) {
 }
 
 // A value read from the engine as a number, if it is one.
-bool numberOf(const engine::Value& value, double& out) {
+bool numberOf(const FieldValue& value, double& out) {
     if (auto i = std::get_if<std::int64_t>(&value)) {
         out = double(*i);
         return true;
@@ -54,12 +54,12 @@ bool numberOf(const engine::Value& value, double& out) {
     return false;
 }
 
-QString storedText(const engine::Value& value) {
+QString storedText(const FieldValue& value) {
     const auto& s = std::get<std::string>(value);
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
-QString wholeNumber(const engine::Value& value, const LocaleSettings& locale) {
+QString wholeNumber(const FieldValue& value, const LocaleSettings& locale) {
     if (auto i = std::get_if<std::int64_t>(&value)) return QString::number(*i);
     double d = std::get<double>(value);
     if (std::trunc(d) == d && std::fabs(d) < 9.2e18) return QString::number(std::int64_t(d));
@@ -76,7 +76,7 @@ QString cut(const QString& text, int size) {
     return kept;
 }
 
-engine::Value parseInteger(const FieldDef& def, const QString& text, const LocaleSettings& locale) {
+FieldValue parseInteger(const FieldDef& def, const QString& text, const LocaleSettings& locale) {
     const QString t = text.trimmed();
     qsizetype i = 0;
     const bool negative = i < t.size() && t[i] == u'-';
@@ -113,7 +113,7 @@ int leadingExponent(const QString& integerDigits, const QString& fractionDigits)
     return 0;
 }
 
-engine::Value parseFloat(const FieldDef& def, const QString& text, const LocaleSettings& locale) {
+FieldValue parseFloat(const FieldDef& def, const QString& text, const LocaleSettings& locale) {
     const QString t = text.trimmed();
     auto refuse = [&] { return DataError(datamsg::notValidFloat(text, def.name)); };
 
@@ -205,8 +205,8 @@ QString formatFixed(double value, const LocaleSettings& locale) {
     return out;
 }
 
-QString displayText(FieldKind kind, const engine::Value& value, const LocaleSettings& locale) {
-    if (engine::isNull(value)) return {};
+QString displayText(FieldKind kind, const FieldValue& value, const LocaleSettings& locale) {
+    if (std::holds_alternative<std::monostate>(value)) return {};
     if (std::holds_alternative<std::string>(value)) return storedText(value);
     double number = 0;
     numberOf(value, number);
@@ -219,13 +219,13 @@ QString displayText(FieldKind kind, const engine::Value& value, const LocaleSett
     return wholeNumber(value, locale);  // a number kept in a text column
 }
 
-QString editText(FieldKind kind, const engine::Value& value, const LocaleSettings& locale) {
+QString editText(FieldKind kind, const FieldValue& value, const LocaleSettings& locale) {
     double number = 0;
     if (kind == FieldKind::Money && numberOf(value, number)) return formatFixed(number, locale);
     return displayText(kind, value, locale);
 }
 
-engine::Value parse(const FieldDef& def, const QString& text, const LocaleSettings& locale) {
+FieldValue parse(const FieldDef& def, const QString& text, const LocaleSettings& locale) {
     if (text.isEmpty()) return {};
     switch (def.kind) {
     case FieldKind::AutoIncrement: return parseInteger(def, text, locale);

@@ -5,7 +5,7 @@
 #include <QString>
 #include <Qt>
 
-#include "engine/value.h"
+#include "record.h"
 #include "locale_settings.h"
 
 enum class FieldKind { AutoIncrement, Number, Money, Text };
@@ -27,12 +27,12 @@ QString formatCurrency(double value, const LocaleSettings& locale);
 // Fixed-point with the currency decimals, no symbol, no thousands separators.
 QString formatFixed(double value, const LocaleSettings& locale);
 
-QString displayText(FieldKind kind, const engine::Value& value, const LocaleSettings& locale);
-QString editText(FieldKind kind, const engine::Value& value, const LocaleSettings& locale);
+QString displayText(FieldKind kind, const FieldValue& value, const LocaleSettings& locale);
+QString editText(FieldKind kind, const FieldValue& value, const LocaleSettings& locale);
 
 // Text to value for a field named `fieldName`; throws DataError with the kind's message.
 // Empty text gives the empty value; text n keeps its first n characters.
-engine::Value parse(const FieldDef& def, const QString& text, const LocaleSettings& locale);
+FieldValue parse(const FieldDef& def, const QString& text, const LocaleSettings& locale);
 
 bool acceptsChar(FieldKind kind, QChar c, const LocaleSettings& locale);
 Qt::Alignment alignment(FieldKind kind);

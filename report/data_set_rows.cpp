@@ -22,7 +22,7 @@ FieldKind DataSetRows::fieldKind(int index) const { return dataSet_.field(index)
 
 int DataSetRows::fieldSize(int index) const { return dataSet_.field(index).size(); }
 
-engine::Value DataSetRows::value(int index) const { return dataSet_.field(index).value(); }
+FieldValue DataSetRows::value(int index) const { return dataSet_.field(index).value(); }
 
 QString DataSetRows::name() const { return dataSet_.name(); }
 

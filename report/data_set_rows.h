@@ -17,7 +17,7 @@ public:
     int fieldIndex(const QString& name) const override;
     FieldKind fieldKind(int index) const override;
     int fieldSize(int index) const override;
-    engine::Value value(int index) const override;
+    FieldValue value(int index) const override;
     QString name() const override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "decimal_digits.h"
 #include "field_kind.h"
+#include "record.h"
 #include "locale_settings.h"
 #include "report_texts.h"
 
@@ -18,7 +19,7 @@ QString invoiceTotalText(double sum) {
 
 void writeInvoiceTotal(QString& value) {
     try {
-        const engine::Value number =
+        const FieldValue number =
             fieldtext::parse(FieldDef{QString(), FieldKind::Number}, value, LocaleSettings::current());
         if (const auto* d = std::get_if<double>(&number)) value = invoiceTotalText(*d);
     } catch (const std::exception&) {

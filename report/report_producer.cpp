@@ -13,7 +13,7 @@ namespace report {
 
 namespace {
 
-double numberOf(const engine::Value& value) {
+double numberOf(const FieldValue& value) {
     if (const auto* i = std::get_if<std::int64_t>(&value)) return static_cast<double>(*i);
     if (const auto* d = std::get_if<double>(&value)) return *d;
     if (const auto* s = std::get_if<std::string>(&value)) {
@@ -174,7 +174,7 @@ QString ReportProducer::boxText(const BoxRun& box, bool withRow) const {
         break;
     case BoxKind::DataText:
         if (withRow && box.field >= 0) {
-            const engine::Value value = rows_.value(box.field);
+            const FieldValue value = rows_.value(box.field);
             try {
                 const FieldKind kind = rows_.fieldKind(box.field);
                 text = fieldtext::displayText(kind, value, LocaleSettings::current());

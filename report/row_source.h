@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "engine/value.h"
+#include "record.h"
 #include "field_kind.h"
 
 namespace report {
@@ -21,7 +21,7 @@ public:
     virtual int fieldIndex(const QString& name) const = 0;
     virtual FieldKind fieldKind(int index) const = 0;
     virtual int fieldSize(int index) const = 0;  // characters a text field holds; 0 otherwise
-    virtual engine::Value value(int index) const = 0;  // of the current row
+    virtual FieldValue value(int index) const = 0;  // of the current row
 
     // Name of the rows for messages ("Query1").
     virtual QString name() const = 0;

@@ -21,7 +21,7 @@ FieldDef def(FieldKind kind, const char* name, int size = 0) {
 
 // What parsing a text gives: the stored value, or the message of the refusal.
 struct Parsed {
-    std::optional<engine::Value> value;
+    std::optional<FieldValue> value;
     QString message;
 };
 
@@ -114,8 +114,8 @@ TEST(FieldTextTest, DisplayOfEachKind) {
     EXPECT_EQ(fieldtext::displayText(FieldKind::Text, std::string("São Paulo"), brazilian),
               "São Paulo");
     for (FieldKind kind : {FieldKind::AutoIncrement, FieldKind::Number, FieldKind::Money, FieldKind::Text}) {
-        EXPECT_EQ(fieldtext::displayText(kind, engine::Value{}, english), "");
-        EXPECT_EQ(fieldtext::editText(kind, engine::Value{}, english), "");
+        EXPECT_EQ(fieldtext::displayText(kind, FieldValue{}, english), "");
+        EXPECT_EQ(fieldtext::editText(kind, FieldValue{}, english), "");
     }
 }
 
@@ -129,12 +129,12 @@ TEST(FieldTextTest, ConversionFromText) {
         const FieldDef& field;
         const LocaleSettings& locale;
         QString text;
-        std::optional<engine::Value> value;  // none: refused with `message`
+        std::optional<FieldValue> value;  // none: refused with `message`
         QString message;
     };
-    const std::optional<engine::Value> refused;
+    const std::optional<FieldValue> refused;
     const Case cases[] = {
-        {id, english, "", engine::Value{}, {}},
+        {id, english, "", FieldValue{}, {}},
         {id, english, "42", std::int64_t(42), {}},
         {id, english, " -7 ", std::int64_t(-7), {}},
         {id, english, "+0012", std::int64_t(12), {}},
@@ -153,7 +153,7 @@ TEST(FieldTextTest, ConversionFromText) {
          "1E20 is not a valid value for field 'Id_Produto'. The allowed range is "
          "-2147483648 to 2147483647"},
 
-        {number, english, "", engine::Value{}, {}},
+        {number, english, "", FieldValue{}, {}},
         {number, english, "1.5", 1.5, {}},
         {number, english, " -2.5e3 ", -2500.0, {}},
         {number, english, ".5", 0.5, {}},
@@ -171,7 +171,7 @@ TEST(FieldTextTest, ConversionFromText) {
         {money, brazilian, "R$ 12,50", refused, "'R$ 12,50' is not a valid floating point value for field 'Valor'"},
         {money, brazilian, "1.234,50", refused, "'1.234,50' is not a valid floating point value for field 'Valor'"},
 
-        {name, english, "", engine::Value{}, {}},
+        {name, english, "", FieldValue{}, {}},
         {name, english, "Maria", std::string("Maria"), {}},
         {name, english, "Mariana Souza", std::string("Maria"), {}},
         {name, english, "Joã", std::string("Joã"), {}},
@@ -192,12 +192,12 @@ TEST(FieldTextTest, ConversionFromText) {
 TEST(FieldTextTest, LongTextIsCutToTheFieldSize) {
     const FieldDef nome = def(FieldKind::Text, "Nome", 50);
     const QString sixty = QString(60, u'x');
-    EXPECT_EQ(fieldtext::parse(nome, sixty, english), engine::Value(std::string(50, 'x')));
+    EXPECT_EQ(fieldtext::parse(nome, sixty, english), FieldValue(std::string(50, 'x')));
 
     // A character outside the basic plane is never split in two.
     const FieldDef uf = def(FieldKind::Text, "UF", 2);
     const QString emoji = QString("a") + QString::fromUcs4(U"\U0001F600");
-    EXPECT_EQ(fieldtext::parse(uf, emoji, english), engine::Value(std::string("a")));
+    EXPECT_EQ(fieldtext::parse(uf, emoji, english), FieldValue(std::string("a")));
 }
 
 TEST(FieldTextTest, AcceptedKeys) {

@@ -24,7 +24,7 @@ FieldKind InvoiceRows::fieldKind(int index) const {
 
 int InvoiceRows::fieldSize(int index) const { return index == 2 ? 60 : 0; }  // Descricao
 
-engine::Value InvoiceRows::value(int index) const {
+FieldValue InvoiceRows::value(int index) const {
     const Item& item = items_.at(row_);
     switch (index) {
     case 0: return number_;
