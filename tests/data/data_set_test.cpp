@@ -189,7 +189,8 @@ TEST_F(DataSetTest, APostLeavesEveryValueTheUserDidNotChangeAsItWasStored) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.column + (" = " + c.stored).toStdString());
-        db.exec(QString("UPDATE produto SET %1 = %2 WHERE Produto = 'Lapis'").arg(c.column, c.stored));
+        db.exec(QString("UPDATE produto SET %1 = %2 WHERE Produto = 'Lapis'")
+                    .arg(c.column, c.stored));
         const QString stored =
             QString("SELECT typeof(%1) || ':' || hex(%1) FROM produto WHERE Produto = 'Lapis'")
                 .arg(c.column);
