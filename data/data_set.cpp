@@ -74,7 +74,7 @@ void DataSet::open() {
     current_ = std::move(first);
     bof_ = true;
     eof_ = !current_;
-    modified_ = false;
+    changedColumns_.clear();
     notifyActive();
 }
 
@@ -86,7 +86,7 @@ void DataSet::close() {
     current_.reset();
     buffer_ = {};
     insertAnchor_.reset();
-    modified_ = false;
+    changedColumns_.clear();
     bof_ = eof_ = true;
     notifyActive();
 }
@@ -238,7 +238,7 @@ void DataSet::beginInsert(bool atEnd) {
         insertAnchor_ = std::move(anchor);
     }
     buffer_ = std::move(fresh);
-    modified_ = false;
+    changedColumns_.clear();
     state_ = State::Insert;
     notifyEditing();
     notifyDataSetChanged();
@@ -269,7 +269,7 @@ void DataSet::edit() {
     const bool changedMeanwhile = fresh->values != current_->values;
     current_ = *fresh;
     buffer_ = std::move(*fresh);
-    modified_ = false;
+    changedColumns_.clear();
     state_ = State::Edit;
     notifyEditing();
     if (changedMeanwhile) notifyRecord(nullptr);
@@ -296,7 +296,7 @@ void DataSet::checkRequired() {
 void DataSet::settle() {
     if (!pending()) return;
     updateRecord();
-    if (modified_)
+    if (modified())
         post();
     else
         cancel();
@@ -322,7 +322,7 @@ void DataSet::post() {
         state_ == State::Insert ? (insertAnchor_ ? insertAnchor_ : current_) : current_;
     doUnlock();
     state_ = State::Browse;
-    modified_ = false;
+    changedColumns_.clear();
     buffer_ = {};
     insertAnchor_.reset();
     current_ = written;
@@ -342,7 +342,7 @@ void DataSet::leavePending() {
     if (!pending()) return;
     doUnlock();
     state_ = State::Browse;
-    modified_ = false;
+    changedColumns_.clear();
     buffer_ = {};
     insertAnchor_.reset();
     notifyEditing();
@@ -447,6 +447,7 @@ void DataSet::setFieldValue(Field& field, const engine::Value& value) {
         if (detail->followsField(field)) detail->settle();
 
     buffer_.values[static_cast<std::size_t>(column)] = value;
-    modified_ = true;
+    if (std::find(changedColumns_.begin(), changedColumns_.end(), column) == changedColumns_.end())
+        changedColumns_.push_back(column);
     notifyRecord(&field);
 }

@@ -61,7 +61,7 @@ public:
     void remove();   // editing: deletes the stored row; inserting: discards the new record
     void refresh();  // re-read from the database keeping the position
     void settle();   // post if changed, discard if unchanged (no-op while browsing)
-    bool modified() const { return modified_; }
+    bool modified() const { return !changedColumns_.empty(); }
     virtual bool modifiable() const = 0;
 
     // Fields, in declared order.
@@ -106,6 +106,10 @@ protected:
     // Whether writing this field of the master moves this detail to other rows.
     virtual bool followsField(const Field&) const { return false; }
 
+    // The columns written to the pending record since it became pending: a save writes these
+    // and leaves every other stored value as it was.
+    const std::vector<int>& changedColumns() const { return changedColumns_; }
+
     // The rows changed underneath (a detail's new range): back to the first, nothing pending.
     void resync();
 
@@ -137,7 +141,7 @@ private:
     State state_ = State::Inactive;
     bool bof_ = true;
     bool eof_ = true;
-    bool modified_ = false;
+    std::vector<int> changedColumns_;  // columns written to the pending record, in order
     std::optional<engine::Row> current_;     // the stored current row (empty data set: none)
     engine::Row buffer_;                      // the pending record while editing or inserting
     std::optional<engine::Row> insertAnchor_; // inserting: the row the new record stands before

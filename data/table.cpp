@@ -147,7 +147,9 @@ void Table::doUnlock() { lock_.reset(); }
 
 std::int64_t Table::doInsert(const engine::Row& values) { return cursor_->insert(values.values); }
 
-void Table::doUpdate(const engine::Row& row) { cursor_->update(row.rowid, row.values); }
+void Table::doUpdate(const engine::Row& row) {
+    cursor_->update(row.rowid, row.values, changedColumns());
+}
 
 void Table::doRemove(const engine::Row& row) { cursor_->remove(row.rowid); }
 

@@ -60,12 +60,20 @@ void TForm6::BitBtn1Click() {
 }
 
 void TForm6::carregar_query() {
+    // The statement the query last opened with: the main menu opens the query with it before
+    // each showing, so a statement the engine refuses must not stay in its place.
+    const QStringList lastOpened = Query1->sql();
     try {
         Query1->clearSql();
         for (const QString& line : report::requestLinesBeforeNumber()) Query1->addSql(line);
         Query1->addSql(report::kNumberLinePrefix + Edit1->text());
         for (const QString& line : report::requestLinesAfterNumber()) Query1->addSql(line);
-        Query1->open();
+        try {
+            Query1->open();
+        } catch (...) {
+            Query1->setSql(lastOpened);
+            throw;
+        }
         Report1->preview(this);
     } catch (...) {
     }

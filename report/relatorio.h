@@ -28,7 +28,8 @@ public:
     // window to the front.
     void BitBtn1Click();
     // Rebuilds the statement for Edit1's text as typed, opens the query, previews the report.
-    // Any failure ends it silently.
+    // Any failure ends it silently; a statement that fails to open gives way to the one the
+    // query last opened with, so the main menu can show the screen again.
     void carregar_query();
     // The total's print-time handler: the sum becomes "R$ " and two decimals.
     void QRExpr1Print(QString& value);

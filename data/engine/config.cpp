@@ -50,9 +50,18 @@ bool isFolderName(const std::string& name) {
             name.find('\\') != std::string::npos);
 }
 
-// "C:\nota_fiscal" -> drive C's folder + "/nota_fiscal"; a POSIX path stays as it is.
+// A folder path as it is printed and compared: no repeated '/' and none at the end ("/" stays).
+std::string normalisedFolder(const std::string& path) {
+    std::string folder;
+    for (char c : path)
+        if (c != '/' || folder.empty() || folder.back() != '/') folder += c;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+// "C:\nota_fiscal" -> drive C's folder + "/nota_fiscal"; a POSIX path stays where it leads.
 std::string folderOf(const std::string& name, const std::map<char, std::string>& drives) {
-    if (name[0] == '/') return name;
+    if (name[0] == '/') return normalisedFolder(name);
     if (!isDrivePath(name))
         throw EngineError(code::kUnknownDatabase,
                           {"Database folder '" + name + "' does not start with a drive letter"});
@@ -64,13 +73,7 @@ std::string folderOf(const std::string& name, const std::map<char, std::string>&
                            name + "')"});
     std::string rest = name.substr(2);
     std::replace(rest.begin(), rest.end(), '\\', '/');
-    const auto start = rest.find_first_not_of('/');
-    rest = start == std::string::npos ? std::string() : rest.substr(start);
-    std::string folder = drive->second;
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    if (!rest.empty()) folder += '/' + rest;
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    return folder;
+    return normalisedFolder(drive->second + '/' + rest);
 }
 
 EngineInitError unreadable(const std::string& path, const std::string& why) {
@@ -203,6 +206,12 @@ EngineConfig EngineConfig::load() {
         return config;
     }
     return parseNamed(readConfigFile(path), path);
+}
+
+bool sameFolder(const std::string& a, const std::string& b) {
+    struct stat first {}, second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 EngineConfig EngineConfig::parse(const std::string& iniText) {

@@ -21,12 +21,17 @@ public:
     static std::string defaultPath();                         // where load() looks
 
     // Folder of a database name. A name with ':' or '\' is a folder ("C:\nota_fiscal" maps
-    // through the drive table, a plain POSIX path stays as it is); any other name is an alias,
-    // matched without regard to case. Throws EngineError for an unknown alias or drive.
+    // through the drive table, a plain POSIX path leads where it says); any other name is an alias,
+    // matched without regard to case. The folder comes without repeated or trailing '/'. Throws
+    // EngineError for an unknown alias or drive.
     std::string resolveFolder(const std::string& databaseName) const;
 
     std::map<std::string, std::string> aliases;  // lower-case name -> database name
     std::map<char, std::string> drives;          // upper-case letter -> folder
 };
+
+// Whether two folder paths lead to one folder (same device and inode), however they are spelt:
+// symbolic links, "//" and a trailing "/" aside. False when either cannot be reached.
+bool sameFolder(const std::string& a, const std::string& b);
 
 }  // namespace engine

@@ -1,23 +1,12 @@
 #include "session.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
 #include <utility>
 
 #include "database.h"
 #include "engine_error.h"
 
 namespace engine {
-namespace {
-
-// Whether two folder names lead to the same folder (symbolic links and spelling aside).
-bool sameFolder(const std::string& a, const std::string& b) {
-    struct stat first {}, second {};
-    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
-}  // namespace
 
 Session::Session(ConfigLoader loader) : loader_(std::move(loader)) {}
 

@@ -1,5 +1,6 @@
 #include "table_cursor.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <sqlite3.h>
@@ -315,15 +316,21 @@ std::int64_t TableCursor::insert(const std::vector<Value>& values) {
 }
 
 void TableCursor::update(std::int64_t rowid, const std::vector<Value>& values) {
+    update(rowid, values, writtenColumns(values));
+}
+
+void TableCursor::update(std::int64_t rowid, const std::vector<Value>& values,
+                         const std::vector<int>& changedColumns) {
     requireModifiable();
-    const std::vector<int> written = writtenColumns(values);
-    if (written.empty()) return;
+    const std::vector<int> writable = writtenColumns(values);
     std::string assignments;
     std::vector<Value> params;
-    for (int i : written) {
+    for (int i : changedColumns) {
+        if (std::find(writable.begin(), writable.end(), i) == writable.end()) continue;
         assignments += (assignments.empty() ? "" : ", ") + quoted(columns_[i].name) + " = ?";
         params.push_back(values[i]);
     }
+    if (params.empty()) return;
     params.emplace_back(rowid);
     impl_->change("UPDATE " + quoted(table_) + " SET " + assignments + " WHERE rowid = ?", params,
                   "The record was deleted by another user");

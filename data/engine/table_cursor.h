@@ -46,6 +46,10 @@ public:
     // Writes, each its own committed transaction. Autoincrement columns are never written: the
     // engine assigns them on insert. Returns the new row's rowid.
     std::int64_t insert(const std::vector<Value>& values);
+    // Writes the given columns of `values` (a whole row) and leaves every other stored value as
+    // it is, type and bytes; the overload without columns writes them all.
+    void update(std::int64_t rowid, const std::vector<Value>& values,
+                const std::vector<int>& changedColumns);
     void update(std::int64_t rowid, const std::vector<Value>& values);
     void remove(std::int64_t rowid);
 

@@ -1,13 +1,16 @@
 // The main menu: its layout, its keys, and the screen each button shows.
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "box_collector.h"
+#include "preview_window.h"
 #include "principal.h"
 #include "query.h"
 #include "relatorio.h"
+#include "report.h"
 #include "startup.h"
 #include "support/modal.h"
 #include "support/temp_database.h"
@@ -149,6 +152,37 @@ TEST_F(MainMenu, PrintButtonRunsTheReportQueryAgainBeforeEachShowing) {
                    "values (1, 10, 20)");
     database_.exec("insert into item (id_nota_fiscal, id_produto, quantidade) values (1, 30, 4)");
     EXPECT_TRUE(showPrintScreen());
+}
+
+// A number the engine refuses on the print screen does not keep the screen from opening again:
+// the main menu shows it without a message and the next number prints.
+TEST_F(MainMenu, ANumberTheEngineRefusesLeavesThePrintScreenUsable) {
+    int previews = 0;
+    QObject::connect(Form6->Report1, &report::Report::previewReady,
+                     [&](report::PreviewWindow* window) {
+                         ++previews;
+                         window->close();
+                     });
+    // Shows the print screen from the main menu, types `number` and presses its button.
+    auto printFromMenu = [](const QString& number) {
+        bool shown = false;
+        whenModal([&](QWidget* modal) {
+            shown = modal == Form6;
+            Form6->Edit1->setText(number);
+            QTest::mouseClick(Form6->BitBtn1, Qt::LeftButton);
+            modal->close();
+        });
+        QTest::mouseClick(button("BitBtn1"), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(Form1));
+        return shown;
+    };
+
+    BoxCollector collector;
+    EXPECT_TRUE(printFromMenu("$1"));
+    EXPECT_TRUE(printFromMenu("1"));
+    EXPECT_TRUE(printFromMenu("1"));
+    EXPECT_TRUE(collector.texts().isEmpty()) << collector.texts().join('|').toStdString();
+    EXPECT_EQ(previews, 2);
 }
 
 }  // namespace

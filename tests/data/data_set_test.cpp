@@ -174,6 +174,41 @@ TEST_F(DataSetTest, ClearingANumberStoresNull) {
               QStringList{"NULL|NULL"});
 }
 
+// A save writes the fields the user changed; every other value stays as another program stored
+// it, type and bytes, also one its field could not hold or give back as it is.
+TEST_F(DataSetTest, APostLeavesEveryValueTheUserDidNotChangeAsItWasStored) {
+    const struct {
+        const char* column;
+        QString stored;  // an SQL literal
+    } cases[] = {
+        {"Status", "x'00ff10'"},                 // a BLOB in a number column
+        {"Status", "9007199254740993"},          // a whole number a double cannot hold
+        {"Valor", "'doze reais'"},               // text in a money column
+        {"Obs", "'" + QString(130, 'o') + "'"},  // text longer than the column's 100
+        {"Obs", "x'c328'"},                      // a BLOB in a text column, not UTF-8
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column + (" = " + c.stored).toStdString());
+        db.exec(QString("UPDATE produto SET %1 = %2 WHERE Produto = 'Lapis'")
+                    .arg(c.column, c.stored));
+        const QString stored =
+            QString("SELECT typeof(%1) || ':' || hex(%1) FROM produto WHERE Produto = 'Lapis'")
+                .arg(c.column);
+        const std::string before = db.rows(stored).join('|').toStdString();
+
+        produtos.first();
+        produtos.next();
+        ASSERT_EQ(produto(), "Lapis");
+        produtos.edit();
+        produtos.fieldByName("Descricao").setText(c.stored.left(20));
+        produtos.post();
+
+        EXPECT_EQ(db.rows(stored).join('|').toStdString(), before);
+        EXPECT_EQ(db.rows("SELECT Descricao FROM produto WHERE Produto = 'Lapis'"),
+                  QStringList{c.stored.left(20)});
+    }
+}
+
 TEST_F(DataSetTest, RequiredFieldStopsThePostAndTakesTheFocus) {
     Table notas("Table1");
     DataSource notaSource;

@@ -148,6 +148,8 @@ TEST(EngineConfig, ResolvesNamesToFolders) {
     config.aliases["nota_fiscal"] = "C:\\nota_fiscal";
     config.aliases["elsewhere"] = "/srv/elsewhere";
     config.aliases["on_d"] = "d:/stock\\2024\\";
+    config.aliases["slashed"] = "/srv//elsewhere/";
+    config.drives['E'] = "//data//e//";
     const std::pair<const char*, const char*> cases[] = {
         {"C:\\nota_fiscal", "/data/c/nota_fiscal"},
         {"c:\\nota_fiscal\\", "/data/c/nota_fiscal"},
@@ -159,6 +161,11 @@ TEST(EngineConfig, ResolvesNamesToFolders) {
         {"elsewhere", "/srv/elsewhere"},
         {"on_d", "/data/d/stock/2024"},
         {"/tmp/some folder", "/tmp/some folder"},
+        {"slashed", "/srv/elsewhere"},
+        {"/tmp//some folder//", "/tmp/some folder"},
+        {"C:\\a\\\\b\\", "/data/c/a/b"},
+        {"E:\\nota_fiscal", "/data/e/nota_fiscal"},
+        {"/", "/"},
     };
     for (const auto& [name, folder] : cases) EXPECT_EQ(config.resolveFolder(name), folder) << name;
 }

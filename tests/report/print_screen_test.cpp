@@ -149,11 +149,22 @@ TEST_F(PrintScreenTest, ASecondRequestWhileThePreviewIsOpenIsRefused) {
     EXPECT_EQ(form.Query1->sql(), report::requestStatement("7"));
 }
 
-TEST_F(PrintScreenTest, AStatementTheEngineRefusesShowsNothingAndLeavesTheQueryClosed) {
-    request("$1A");
-    EXPECT_EQ(previews, 0);
-    EXPECT_EQ(form.Query1->sql(), report::requestStatement("$1A"));
-    EXPECT_FALSE(form.Query1->active());
+// A refused statement gives way to the one held before, which the main menu opens before it
+// shows the screen again; a number typed next still prints.
+TEST_F(PrintScreenTest, AStatementTheEngineRefusesShowsNothingAndKeepsTheStatementBefore) {
+    for (const char* refused : {"$1A", "$1"}) {
+        request(refused);
+        EXPECT_EQ(previews, 0) << refused;
+        EXPECT_EQ(form.Query1->sql(), report::creationStatement()) << refused;
+        EXPECT_FALSE(form.Query1->active()) << refused;
+    }
+    request("7");
+    request("$1");
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(form.Query1->sql(), report::requestStatement("7"));
+    request("8");
+    EXPECT_EQ(previews, 2);
+    EXPECT_EQ(form.Query1->sql(), report::requestStatement("8"));
 }
 
 }  // namespace

@@ -122,38 +122,63 @@ TEST(NfadminDemo, CustomersAddressesProductsAndTwoInvoices) {
     EXPECT_TRUE(nfadmin::checkDatabase("nota_fiscal").empty());
 }
 
+// Each damage the screens would meet, found by doing what they do: opening each table on its
+// index and reading it, running the product list, the add-item INSERT and the report query.
 TEST(NfadminCheck, ReportsEachDamageOnItsOwnLine) {
     struct Case {
         const char* damage;
-        const char* problem;  // nullptr: still sound
+        std::vector<std::string> problems;  // how each line starts, in order; none: still sound
     };
     const Case cases[] = {
-        {"", nullptr},
-        {"ALTER TABLE produto RENAME COLUMN Valor TO VALOR", nullptr},
+        {"", {}},
+        {"ALTER TABLE produto RENAME COLUMN Valor TO VALOR", {}},
         {"DROP TABLE produto; CREATE TABLE produto (Id_Produto INTEGER, Produto CHAR(30), "
          "Descricao CHAR(60), Valor NUMBER, Obs CHAR(100), Status MONEY)",
-         nullptr},
+         {}},
+        {"DROP INDEX produto_Produto; CREATE INDEX produto_Produto ON produto (lower(Produto))",
+         {}},
         {"DROP TABLE pessoa; CREATE TABLE pessoa (Id_Cliente NUMBER, Id_Pessoa INTEGER PRIMARY "
          "KEY AUTOINCREMENT, Nome CHAR(40), Id_Endereco_Padrao NUMBER, Telefone CHAR(10), "
          "Obs CHAR(100), Status NUMBER)",
-         "pessoa.DB: Field 'Nome' is not of the expected type"},
-        {"ALTER TABLE endereco DROP COLUMN UF", "endereco.DB: Field 'UF' not found"},
+         {"pessoa.DB: Field 'Nome' is not of the expected type"}},
+        {"ALTER TABLE endereco DROP COLUMN UF",
+         {"endereco.DB: Field 'UF' not found",
+          "the report query for invoice 1: no such column: en.uf"}},
         {"DROP INDEX Id_Nota_Fiscal",
-         "item.DB: Index 'Id_Nota_Fiscal' does not exist on table 'item'"},
-        {"DROP TABLE nota_fiscal", "nota_fiscal.db: Table 'nota_fiscal' does not exist"},
+         {"item.DB: Index 'Id_Nota_Fiscal' does not exist on table 'item'"}},
+        {"DROP TABLE nota_fiscal",
+         {"nota_fiscal.db: Table 'nota_fiscal' does not exist",
+          "the report query for invoice 1: no such table: nota_fiscal"}},
+        {"DROP TABLE item; CREATE TABLE item (Id_Item INTEGER PRIMARY KEY, Id_Nota_Fiscal NUMBER, "
+         "Id_Produto NUMBER, Quantidade NUMBER, Status NUMBER) WITHOUT ROWID; "
+         "CREATE INDEX Id_Nota_Fiscal ON item (Id_Nota_Fiscal); "
+         "INSERT INTO item VALUES (1, 1, 1, 2, NULL)",
+         {"item.DB: no such column: rowid",
+          "the add-item INSERT: NOT NULL constraint failed: item.Id_Item"}},
+        {"ALTER TABLE item RENAME TO item_rows; CREATE VIEW item AS SELECT * FROM item_rows",
+         {"item.DB: Table 'item' does not exist",
+          "the add-item INSERT: cannot modify item because it is a view"}},
+        {"DROP INDEX Id_Cliente; CREATE INDEX Id_Cliente ON endereco (Id_Cliente + 0)",
+         {"endereco.DB: Index 'Id_Cliente' of table 'endereco' does not start with a column"}},
+        {"DROP INDEX Id_Nota_Fiscal; "
+         "CREATE INDEX Id_Nota_Fiscal ON item (Id_Nota_Fiscal) WHERE Id_Nota_Fiscal > 1",
+         {"item.DB: no query solution"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.damage);
         TempDatabase temp(TempDatabase::Content::Demo);
         if (*c.damage) temp.exec(c.damage);
         const std::vector<std::string> problems = nfadmin::checkDatabase("nota_fiscal");
-        if (!c.problem) {
-            EXPECT_TRUE(problems.empty()) << problems.front();
-            continue;
-        }
-        ASSERT_EQ(problems.size(), 1u);
-        EXPECT_EQ(problems[0].rfind(c.problem, 0), 0u) << problems[0];
+        ASSERT_EQ(problems.size(), c.problems.size())
+            << (problems.empty() ? std::string("no problem") : problems.front());
+        for (std::size_t i = 0; i < problems.size(); ++i)
+            EXPECT_EQ(problems[i].rfind(c.problems[i], 0), 0u) << problems[i];
     }
+    // Nothing the check ran stays written.
+    TempDatabase temp(TempDatabase::Content::Demo);
+    const QStringList items = temp.rows("SELECT * FROM item");
+    EXPECT_TRUE(nfadmin::checkDatabase("nota_fiscal").empty());
+    EXPECT_EQ(temp.rows("SELECT * FROM item"), items);
 }
 
 TEST(NfadminCheck, FindsADamagedFileAndAnAliasAwayFromTheFolder) {
@@ -178,6 +203,28 @@ TEST(NfadminCheck, FindsADamagedFileAndAnAliasAwayFromTheFolder) {
     const std::vector<std::string> aliasProblems = nfadmin::checkDatabase("nota_fiscal");
     ASSERT_EQ(aliasProblems.size(), 1u);
     EXPECT_NE(aliasProblems[0].find("are different databases"), std::string::npos);
+}
+
+// An alias that leads to the database's folder under another spelling is that database, and
+// the folder is printed without doubled or trailing slashes.
+TEST(NfadminCheck, AnAliasSpeltAnotherWayToTheFolderIsTheSameDatabase) {
+    TempDatabase temp(TempDatabase::Content::Demo);
+    ASSERT_TRUE(QFile::link(temp.folder(), temp.root() + "/atalho"));
+    const QString spellings[] = {temp.folder() + "/", temp.root() + "//nota_fiscal//",
+                                 temp.root() + "/atalho"};
+    for (const QString& alias : spellings) {
+        SCOPED_TRACE(alias.toStdString());
+        QFile config(temp.configPath());
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        config.write("[Drives]\nC=" + temp.root().toUtf8() + "\n[Aliases]\nnota_fiscal=" +
+                     alias.toUtf8() + "\n");
+        config.close();
+        const std::vector<std::string> problems = nfadmin::checkDatabase("nota_fiscal");
+        EXPECT_TRUE(problems.empty()) << problems.front();
+        const nfadmin::Location location = nfadmin::where("nota_fiscal");
+        EXPECT_EQ(location.file.find("//"), std::string::npos) << location.file;
+        EXPECT_FALSE(location.folder.ends_with('/')) << location.folder;
+    }
 }
 
 TEST(NfadminWhere, ResolvesAliasesAndFolders) {

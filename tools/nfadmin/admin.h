@@ -15,7 +15,9 @@ void initDatabase(const std::string& folder, bool demo);
 // invoices with items (one of them invoice number 1).
 void addDemoData(const std::string& folder);
 
-// SQLite's integrity check and the binding of every table as the screens bind it; one line per
+// SQLite's integrity check, then what the screens do with the database: every table opened on
+// its index, bound and read at both ends, every composed statement run (nothing committed);
+// for the alias, whether it and the folder name C:\nota_fiscal are one folder. One line per
 // problem, empty when the database is sound.
 std::vector<std::string> checkDatabase(const std::string& databaseName);
 
