@@ -183,4 +183,130 @@ std::string sweepName(const ::testing::TestParamInfo<Sweep>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Sweep, FailingOperation, ::testing::ValuesIn(allSweeps()), sweepName);
 
+struct CutSweep {
+    PostCase post;
+    Operation operation;
+    PowerCut cut;
+};
+
+class PowerCutDuringPost : public IoFaultTest, public ::testing::WithParamInterface<CutSweep> {};
+
+// The power goes at each write and sync of a post; the program is gone with it, and the file is
+// opened afresh. What was acknowledged before is there, the post's own row is there whole or not
+// at all (and there if the post returned), and the post made again succeeds.
+TEST_P(PowerCutDuringPost, LeavesEveryAcknowledgedRowAndNoHalfWrittenOne) {
+    const CutSweep& sweep = GetParam();
+    const PostCase& c = sweep.post;
+    int n = 0;
+    std::int64_t points = 0;
+    {
+        auto table = openTable(c.def());
+        pointsOf(c, *table, sweep.operation, ++n);  // the first post also starts the log
+        points = pointsOf(c, *table, sweep.operation, ++n);
+    }
+    ASSERT_GT(points, 0);
+    Figures figures;
+    for (std::int64_t at = 1; at <= points; ++at) {
+        SCOPED_TRACE("power cut at operation " + std::to_string(at));
+        auto table = openTable(c.def());
+        c.begin(*table, ++n);
+        const QStringList mineBefore = db.rows(c.mine(n));
+        const QStringList others = db.rows(c.others(n));
+        vfs->cutPowerAt(sweep.operation, at, sweep.cut, static_cast<unsigned>(at));
+        const QString message = messageOf([&] { table->post(); });
+        figures.tried += vfs->powerCut();
+        table.reset();
+        resetDefaultSession();
+        vfs->powerRestored();
+
+        expectSound();
+        const QStringList mine = db.rows(c.mine(n));
+        const QStringList written{c.expected(n)};
+        if (message.isEmpty())
+            ++figures.afterCommit;
+        else
+            ++figures.reported;
+        if (message.isEmpty() ? mine != written : (mine != mineBefore && mine != written))
+            ++figures.partial;
+        if (db.rows(c.others(n)) != others) ++figures.partial;
+        EXPECT_EQ(db.rows(c.others(n)), others);
+        if (message.isEmpty()) EXPECT_EQ(mine, written);
+        if (mine == written) continue;
+        EXPECT_EQ(mine, mineBefore);
+        table = openTable(c.def());
+        c.begin(*table, n);
+        EXPECT_EQ(messageOf([&] { table->post(); }), QString());
+        expectWritten(c, n, others);
+    }
+    EXPECT_EQ(figures.partial, 0);
+    figures.print(::testing::UnitTest::GetInstance()->current_test_info()->name());
+}
+
+std::vector<CutSweep> allCuts() {
+    std::vector<CutSweep> sweeps;
+    for (const PostCase& post : kPosts)
+        for (Operation operation : {Operation::Write, Operation::Sync})
+            for (PowerCut cut : {PowerCut::Drop, PowerCut::Tear})
+                sweeps.push_back({post, operation, cut});
+    return sweeps;
+}
+
+std::string cutName(const ::testing::TestParamInfo<CutSweep>& info) {
+    return std::string(info.param.post.name) +
+           (info.param.operation == Operation::Write ? "Write" : "Sync") +
+           (info.param.cut == PowerCut::Drop ? "Dropped" : "Torn");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sweep, PowerCutDuringPost, ::testing::ValuesIn(allCuts()), cutName);
+
+class FullDisk : public IoFaultTest, public ::testing::WithParamInterface<PostCase> {};
+
+// The disk has room for a few bytes more, then for more and more, until the post fits.
+TEST_P(FullDisk, RefusesThePostWithTheEnginesMessageUntilThereIsRoom) {
+    const PostCase& c = GetParam();
+    auto table = openTable(c.def());
+    int n = 0;
+    pointsOf(c, *table, Operation::Write, ++n);
+    Figures figures;
+    for (std::int64_t room = 0; room < 64 * 1024; room += 1024) {
+        SCOPED_TRACE("room for " + std::to_string(room) + " bytes");
+        const int full = figures.tried;
+        postThroughFault(c, *table, ++n, [&] { vfs->limitGrowth(room); }, figures);
+        if (figures.tried == full) break;  // it fitted
+    }
+    EXPECT_GT(figures.reported, 0);
+    EXPECT_EQ(figures.partial, 0);
+    figures.print(std::string("full disk ") + c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sweep, FullDisk, ::testing::ValuesIn(kPosts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// SQLite's own limit on the database's pages, set on the engine's connection: posts go on until
+// the file is full, and the one refused succeeds once the limit is raised.
+TEST_F(IoFaultTest, DatabaseAtItsPageLimitRefusesThePostUntilTheLimitIsRaised) {
+    const PostCase& c = kPosts[0];
+    auto table = openTable(c.def());
+    sqlite3* const engine = defaultSession().database("nota_fiscal").handle();
+    auto pragma = [&](const std::string& sql) {
+        ASSERT_EQ(sqlite3_exec(engine, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    };
+    const QString pages = db.rows("PRAGMA page_count").value(0);
+    pragma("PRAGMA max_page_count = " + pages.toStdString());
+    QString message;
+    int n = 0;
+    while (message.isEmpty() && n < 1000) {
+        c.begin(*table, ++n);
+        message = messageOf([&] { table->post(); });
+    }
+    EXPECT_EQ(message, sqlite3_errstr(SQLITE_FULL));
+    EXPECT_EQ(table->state(), DataSet::State::Insert);
+    EXPECT_EQ(db.rows(c.mine(n)), QStringList());
+    expectSound();
+    pragma("PRAGMA max_page_count = 1073741823");
+    EXPECT_EQ(messageOf([&] { table->post(); }), QString());
+    EXPECT_EQ(db.rows(c.mine(n)), QStringList{c.expected(n)});
+    std::cout << "page limit: " << n - 1 << " posts fitted, the next refused, then posted" << std::endl;
+}
+
 }  // namespace

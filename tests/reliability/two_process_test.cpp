@@ -184,7 +184,7 @@ protected:
             } else if (holder == live) {
                 EXPECT_EQ(message, kLocked) << "r" << name << ": a live lock was taken";
                 EXPECT_EQ(table->state(), DataSet::State::Browse);
-                if (message != kLocked) ++liveTaken;
+                ++(message == kLocked ? liveRefused : liveTaken);
                 table->cancel();
             }
         }
@@ -197,7 +197,7 @@ protected:
     TempDatabase db;
     Board* board = nullptr;
     pid_t workers[2] = {};
-    int reclaimed = 0, liveTaken = 0;
+    int reclaimed = 0, liveRefused = 0, liveTaken = 0;
 };
 
 TEST_F(TwoProcessTest, RandomRoundsNeverGrantOneRecordTwiceNorLoseAPost) {
@@ -228,7 +228,7 @@ TEST_F(TwoProcessTest, RandomRoundsNeverGrantOneRecordTwiceNorLoseAPost) {
     std::cout << kills << " kills; " << board->granted << " edits granted, " << board->refused << " refused, "
               << board->deleted << " deleted; double grants " << board->doubleGrants
               << ", lost updates " << lostUpdates << ", stale locks reclaimed " << reclaimed
-              << ", live locks taken " << liveTaken << std::endl;
+              << ", live locks refused " << liveRefused << ", taken " << liveTaken << std::endl;
     EXPECT_EQ(board->unexpected, 0) << board->firstUnexpected;
     EXPECT_EQ(board->doubleGrants, 0);
     EXPECT_EQ(lostUpdates, 0);
