@@ -181,6 +181,8 @@ std::string sweepName(const ::testing::TestParamInfo<Sweep>& info) {
            (info.param.persistence == Persistence::Once ? "Once" : "FromThenOn");
 }
 
+void PrintTo(const Sweep& sweep, std::ostream* out) { *out << sweepName({sweep, 0}); }
+
 INSTANTIATE_TEST_SUITE_P(Sweep, FailingOperation, ::testing::ValuesIn(allSweeps()), sweepName);
 
 struct CutSweep {
@@ -257,7 +259,11 @@ std::string cutName(const ::testing::TestParamInfo<CutSweep>& info) {
            (info.param.cut == PowerCut::Drop ? "Dropped" : "Torn");
 }
 
+void PrintTo(const CutSweep& sweep, std::ostream* out) { *out << cutName({sweep, 0}); }
+
 INSTANTIATE_TEST_SUITE_P(Sweep, PowerCutDuringPost, ::testing::ValuesIn(allCuts()), cutName);
+
+void PrintTo(const PostCase& post, std::ostream* out) { *out << post.name; }
 
 class FullDisk : public IoFaultTest, public ::testing::WithParamInterface<PostCase> {};
 

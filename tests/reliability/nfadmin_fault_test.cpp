@@ -20,6 +20,8 @@ struct InitCase {
     Operation operation;
 };
 
+void PrintTo(const InitCase& c, std::ostream* out) { *out << c.name; }
+
 class NfadminInitUnderFault : public ::testing::TestWithParam<InitCase> {};
 
 std::string scalar(const std::string& file, const char* sql) {
