@@ -327,10 +327,17 @@ void DataSet::post() {
     insertAnchor_.reset();
     current_ = written;
 
-    // The written row may have left the rows shown (a detail row given another key).
-    std::optional<engine::Row> reread = doFetch(written);
-    if (!reread && fallback) reread = doFetch(*fallback);
-    if (!reread) reread = nearest(written);
+    // The written row may have left the rows shown (a detail row given another key). The post
+    // stands whatever reading it back meets: a failed read shows the record as it was written,
+    // never a failure that would have the user post it a second time.
+    std::optional<engine::Row> reread;
+    try {
+        reread = doFetch(written);
+        if (!reread && fallback) reread = doFetch(*fallback);
+        if (!reread) reread = nearest(written);
+    } catch (const std::exception&) {
+        reread = std::move(written);
+    }
     current_ = std::move(reread);
     bof_ = eof_ = !current_;
     notifyEditing();

@@ -87,9 +87,10 @@ void initDatabase(const std::string& folder, bool demo) {
         for (const TableDef* table : schema::all())
             connection.exec(createTableSql(*table).c_str());
         for (const std::string& statement : createIndexSql()) connection.exec(statement.c_str());
+        // One transaction: a failure anywhere leaves no half-made database to refuse next time.
+        if (demo) writeDemoData(connection.handle());
         transaction.commit();
     }
-    if (demo) addDemoData(folder);
 }
 
 }  // namespace nfadmin

@@ -93,11 +93,16 @@ void addDemoData(const std::string& folder) {
     engine::Connection connection(folder + "/" + engine::Database::kFileName,
                                   engine::Connection::Mode::ReadWrite);
     engine::WriteTransaction transaction(connection.handle());
-    RowWriter pessoa(connection.handle(), "pessoa");
-    RowWriter endereco(connection.handle(), "endereco");
-    RowWriter produto(connection.handle(), "produto");
-    RowWriter notaFiscal(connection.handle(), "nota_fiscal");
-    RowWriter item(connection.handle(), "item");
+    writeDemoData(connection.handle());
+    transaction.commit();
+}
+
+void writeDemoData(sqlite3* db) {
+    RowWriter pessoa(db, "pessoa");
+    RowWriter endereco(db, "endereco");
+    RowWriter produto(db, "produto");
+    RowWriter notaFiscal(db, "nota_fiscal");
+    RowWriter item(db, "item");
 
     std::vector<std::int64_t> firstAddress;
     for (const Customer& customer : customers()) {
@@ -140,7 +145,6 @@ void addDemoData(const std::string& folder) {
                          {"Id_Produto", number(static_cast<double>(productIds[line.product]))},
                          {"Quantidade", number(line.quantity)}});
     }
-    transaction.commit();
 }
 
 }  // namespace nfadmin
