@@ -4,7 +4,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "box_collector.h"
+#include "support/box_collector.h"
 #include "principal.h"
 #include "query.h"
 #include "relatorio.h"

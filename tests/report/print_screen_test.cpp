@@ -14,6 +14,7 @@
 #include "report.h"
 #include "report_query.h"
 #include "show_modal.h"
+#include "support/hostile_texts.h"
 
 using namespace report_testing;
 
@@ -147,6 +148,25 @@ TEST_F(PrintScreenTest, ASecondRequestWhileThePreviewIsOpenIsRefused) {
     request("7");
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(form.Query1->sql(), report::requestStatement("7"));
+}
+
+// Hostile texts pasted into the number edit: no preview and nothing changed. The only ones the
+// number rules let into the statement ("$" and hexadecimal digits) go in as typed, and the
+// engine refuses them as parameter markers.
+TEST_F(PrintScreenTest, HostileNumbersShowNothingAndChangeNothing) {
+    const QStringList before = database.contents();
+    for (const QString& text : testing_support::sqlGuardCorpus()) {
+        const QStringList statement = form.Query1->sql();
+        form.Edit1->setText(text);
+        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+        EXPECT_EQ(previews, 0) << text.toStdString();
+        EXPECT_FALSE(form.Query1->active()) << text.toStdString();
+        if (form.Query1->sql() != statement) {
+            EXPECT_TRUE(text.startsWith(u'$')) << text.toStdString();
+            EXPECT_EQ(form.Query1->sql(), report::requestStatement(text));
+        }
+    }
+    EXPECT_EQ(database.contents(), before);
 }
 
 TEST_F(PrintScreenTest, AStatementTheEngineRefusesShowsNothingAndLeavesTheQueryClosed) {
