@@ -107,7 +107,8 @@ void checkOneStatement(sqlite3* db, const std::string& sql) {
     } catch (const engine::EngineError&) {
         return;
     }
-    // What SQLite finds after the first statement holds none of its own.
+    // What SQLite finds after the first statement holds none of its own (SQLite may call it
+    // malformed: it never runs it).
     sqlite3_stmt* first = nullptr;
     const char* tail = nullptr;
     check(sqlite3_prepare_v2(db, sql.c_str(), int(sql.size()), &first, &tail) == SQLITE_OK);
@@ -117,7 +118,8 @@ void checkOneStatement(sqlite3* db, const std::string& sql) {
         sqlite3_stmt* next = nullptr;
         const int rc = sqlite3_prepare_v2(db, tail, int(end - tail), &next, &tail);
         sqlite3_finalize(next);
-        check(rc == SQLITE_OK && next == nullptr);
+        check(next == nullptr);
+        if (rc != SQLITE_OK) break;
     }
 }
 
