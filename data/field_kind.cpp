@@ -68,6 +68,13 @@ QString wholeNumber(const FieldValue& value, const LocaleSettings& locale) {
 
 bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
+// The text as a message quotes it. Messages travel as C strings, where a NUL character would
+// end the message, so it shows as the symbol for null.
+QString quoted(const QString& text) {
+    QString shown = text;
+    return shown.replace(QChar(0), QChar(0x2400));
+}
+
 // The first `size` characters, without splitting a surrogate pair.
 QString cut(const QString& text, int size) {
     if (size <= 0 || text.size() <= size) return text;
@@ -81,9 +88,9 @@ FieldValue parseInteger(const FieldDef& def, const QString& text, const LocaleSe
     qsizetype i = 0;
     const bool negative = i < t.size() && t[i] == u'-';
     if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) ++i;
-    if (i == t.size()) throw DataError(datamsg::notValidInteger(text, def.name));
+    if (i == t.size()) throw DataError(datamsg::notValidInteger(quoted(text), def.name));
     for (qsizetype j = i; j < t.size(); ++j)
-        if (!isAsciiDigit(t[j])) throw DataError(datamsg::notValidInteger(text, def.name));
+        if (!isAsciiDigit(t[j])) throw DataError(datamsg::notValidInteger(quoted(text), def.name));
 
     QString digits = t.mid(i);
     while (digits.size() > 1 && digits[0] == u'0') digits.remove(0, 1);
@@ -99,7 +106,7 @@ FieldValue parseInteger(const FieldDef& def, const QString& text, const LocaleSe
     double asDouble = 0;
     std::from_chars(ascii.data(), ascii.data() + ascii.size(), asDouble);
     const QString shown = std::isfinite(asDouble) && asDouble != 0 ? formatGeneral(asDouble, locale)
-                                                                    : t;
+                                                                    : quoted(t);
     throw DataError(datamsg::outOfRange(shown, def.name, formatGeneral(double(lowest), locale),
                                         formatGeneral(double(highest), locale)));
 }
@@ -115,7 +122,7 @@ int leadingExponent(const QString& integerDigits, const QString& fractionDigits)
 
 FieldValue parseFloat(const FieldDef& def, const QString& text, const LocaleSettings& locale) {
     const QString t = text.trimmed();
-    auto refuse = [&] { return DataError(datamsg::notValidFloat(text, def.name)); };
+    auto refuse = [&] { return DataError(datamsg::notValidFloat(quoted(text), def.name)); };
 
     qsizetype i = 0;
     QChar sign;

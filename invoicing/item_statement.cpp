@@ -1,6 +1,8 @@
 #include "item_statement.h"
 
 #include <QRegularExpression>
+#include <charconv>
+#include <cmath>
 
 namespace itemstatement {
 
@@ -24,7 +26,13 @@ QStringList insertLines(const QString& invoiceNumber, const QString& product,
 bool isPlainNumberLiteral(const QString& text) {
     static const QRegularExpression literal(
         QStringLiteral("\\A[+-]?[0-9]+(\\.[0-9]+)?([eE][+-]?[0-9]+)?\\z"));
-    return literal.match(text).hasMatch();
+    if (!literal.match(text).hasMatch()) return false;
+    // SQLite reads a literal beyond the double range ("1e999", 400 digits) as infinity.
+    const QByteArray ascii = text.toLatin1();
+    const char* begin = ascii.constData() + (ascii.startsWith('+') ? 1 : 0);
+    double value = 0;
+    const auto read = std::from_chars(begin, ascii.constData() + ascii.size(), value);
+    return read.ec == std::errc() && std::isfinite(value);
 }
 
 }  // namespace itemstatement

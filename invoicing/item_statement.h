@@ -22,7 +22,8 @@ QStringList insertLines(const QString& invoiceNumber, const QString& product,
                         const QString& quantity);
 
 // An optional sign, digits, optionally a decimal point and digits, optionally an exponent;
-// nothing else, blanks included.
+// nothing else, blanks included; and a value within the range of a double, so that no
+// infinity reaches the table.
 bool isPlainNumberLiteral(const QString& text);
 
 }  // namespace itemstatement

@@ -66,7 +66,7 @@ void TForm6::carregar_query() {
     try {
         Query1->clearSql();
         for (const QString& line : report::requestLinesBeforeNumber()) Query1->addSql(line);
-        Query1->addSql(report::kNumberLinePrefix + Edit1->text());
+        Query1->addSql(report::numberLine(Edit1->text()));
         for (const QString& line : report::requestLinesAfterNumber()) Query1->addSql(line);
         try {
             Query1->open();

@@ -1,5 +1,9 @@
 #include "report_query.h"
 
+#include <stdexcept>
+
+#include "integer_text.h"
+
 namespace report {
 
 const QStringList& creationStatement() {
@@ -57,8 +61,15 @@ const QStringList& requestLinesAfterNumber() {
     return lines;
 }
 
+QString numberLine(const QString& typedNumber) {
+    // The text goes into the SQL unquoted: only what reads as a whole number may.
+    if (!toInt32(typedNumber))
+        throw std::invalid_argument("not an invoice number: " + typedNumber.toStdString());
+    return kNumberLinePrefix + typedNumber;
+}
+
 QStringList requestStatement(const QString& typedNumber) {
-    return requestLinesBeforeNumber() + QStringList{kNumberLinePrefix + typedNumber} +
+    return requestLinesBeforeNumber() + QStringList{numberLine(typedNumber)} +
            requestLinesAfterNumber();
 }
 

@@ -1,6 +1,19 @@
 #!/usr/bin/env bash
-# Configures and builds the project into build/ (Release with debug info).
+# Configures and builds the project.
+#   scripts/build.sh                    build/ (Release with debug info, the system compiler)
+#   scripts/build.sh asan [TARGET...]   build-asan/ (clang, AddressSanitizer and
+#                                       UndefinedBehaviorSanitizer, with the fuzzers); only the
+#                                       named targets when given (e.g. "fuzzers")
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build
+if [ "${1:-}" = asan ]; then
+  shift
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DNF_SANITIZE=ON >/dev/null
+  targets=()
+  for t in "$@"; do targets+=(--target "$t"); done
+  cmake --build build-asan "${targets[@]}"
+else
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build
+fi

@@ -51,6 +51,9 @@ Connection::Connection(const std::string& filePath, Mode mode) {
         throw EngineError(code::kSqlite + (rc & 0xff), {filePath + ": " + text});
     }
     sqlite3_extended_result_codes(db_, 1);
+    // No SQL text can damage the file: writing the schema by hand, turning the journal off and
+    // the like are refused.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     // Before anything reads the file: a copy opened while another one commits waits for it.
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     // A connection setting that reads nothing, so it cannot fail on a sound handle.

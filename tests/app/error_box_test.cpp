@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-#include "box_collector.h"
+#include "support/box_collector.h"
 #include "confirm_delete.h"
 #include "engine/engine_error.h"
 #include "error_box.h"

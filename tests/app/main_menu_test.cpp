@@ -5,8 +5,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "box_collector.h"
 #include "preview_window.h"
+#include "support/box_collector.h"
 #include "principal.h"
 #include "query.h"
 #include "relatorio.h"

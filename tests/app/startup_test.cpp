@@ -11,7 +11,7 @@
 #include "add_item.h"
 #include "engine_start_cursor.h"
 #include "application.h"
-#include "box_collector.h"
+#include "support/box_collector.h"
 #include "error_box.h"
 #include "notafiscal.h"
 #include "pessoa.h"

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <QUtf8StringView>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
 #include "errors.h"
 #include "field_kind.h"
 #include "locale_settings.h"
+#include "support/hostile_texts.h"
+#include "support/print_to.h"
 
 namespace {
 
@@ -170,12 +174,29 @@ TEST(FieldTextTest, ConversionFromText) {
         {money, brazilian, "12,50", 12.5, {}},
         {money, brazilian, "R$ 12,50", refused, "'R$ 12,50' is not a valid floating point value for field 'Valor'"},
         {money, brazilian, "1.234,50", refused, "'1.234,50' is not a valid floating point value for field 'Valor'"},
+        {number, english, "1e999", refused, "'1e999' is not a valid floating point value for field 'Quantidade'"},
+        {number, english, "-1e999", refused, "'-1e999' is not a valid floating point value for field 'Quantidade'"},
+        {number, english, "NaN", refused, "'NaN' is not a valid floating point value for field 'Quantidade'"},
+        {number, english, "inf", refused, "'inf' is not a valid floating point value for field 'Quantidade'"},
+        {number, english, "1.7976931348623157e308", 1.7976931348623157e308, {}},
+        {number, english, "1.7976931348623159e308", refused,
+         "'1.7976931348623159e308' is not a valid floating point value for field 'Quantidade'"},
+        {number, english, "0x1F", refused, "'0x1F' is not a valid floating point value for field 'Quantidade'"},
+        {number, english, QString::fromUtf16(u"\uFF11"), refused,
+         QString::fromUtf16(u"'\uFF11' is not a valid floating point value for field 'Quantidade'")},
+        {id, english, "1e999", refused, "'1e999' is not a valid integer value for field 'Id_Produto'"},
+        {id, english, QString::fromUtf16(u"1\0", 2), refused,
+         QString::fromUtf16(u"'1\u2400' is not a valid integer value for field 'Id_Produto'")},
+        {number, english, QString::fromUtf16(u"1\0; delete", 10), refused,
+         QString::fromUtf16(u"'1\u2400; delete' is not a valid floating point value for field 'Quantidade'")},
 
         {name, english, "", FieldValue{}, {}},
         {name, english, "Maria", std::string("Maria"), {}},
         {name, english, "Mariana Souza", std::string("Maria"), {}},
         {name, english, "Joã", std::string("Joã"), {}},
         {name, english, "  ab ", std::string("  ab "), {}},
+        {name, english, QString::fromUtf16(u"ab\0cdef", 7), std::string("ab\0cd", 5), {}},
+        {name, english, "\x1b[2J\a", std::string("\x1b[2J\a"), {}},
     };
     for (const Case& c : cases) {
         const Parsed got = parse(c.field, c.text, c.locale);
@@ -185,6 +206,57 @@ TEST(FieldTextTest, ConversionFromText) {
         } else {
             EXPECT_FALSE(got.value.has_value()) << c.text.toStdString();
             EXPECT_EQ(got.message, c.message);
+        }
+    }
+}
+
+// Every hostile text into every kind under both locales: refused with the kind's message, or a
+// value the kind can hold: a whole number within 32 bits, a finite number, text no longer than
+// the field in valid UTF-8. Never an infinity or a NaN.
+TEST(FieldTextTest, HostileTextsGiveTheKindsMessageOrAValueItCanHold) {
+    const FieldDef fields[] = {def(FieldKind::AutoIncrement, "Id_Produto"),
+                               def(FieldKind::Number, "Status"), def(FieldKind::Money, "Valor"),
+                               def(FieldKind::Text, "UF", 2), def(FieldKind::Text, "Obs", 100)};
+    for (const LocaleSettings* locale : {&english, &brazilian}) {
+        for (const FieldDef& field : fields) {
+            for (const QString& text : testing_support::hostileFieldTexts()) {
+                const std::string shown = field.name.toStdString() + " <- " + text.left(40).toStdString();
+                const Parsed got = parse(field, text, *locale);
+                if (!got.value) {
+                    // The whole message, however the text looks.
+                    const QString ofField = " value for field '" + field.name + "'";
+                    if (field.kind == FieldKind::AutoIncrement)
+                        EXPECT_TRUE(got.message.endsWith("' is not a valid integer" + ofField) ||
+                                    got.message.endsWith(
+                                        " is not a valid value for field 'Id_Produto'. The allowed "
+                                        "range is -2147483648 to 2147483647"))
+                            << shown << ": " << got.message.left(200).toStdString();
+                    else
+                        EXPECT_TRUE(got.message.endsWith("' is not a valid floating point" + ofField))
+                            << shown << ": " << got.message.left(200).toStdString();
+                    EXPECT_NE(field.kind, FieldKind::Text) << shown;
+                    continue;
+                }
+                const FieldValue& value = *got.value;
+                if (std::holds_alternative<std::monostate>(value)) {
+                    EXPECT_TRUE(text.isEmpty()) << shown;
+                } else if (auto whole = std::get_if<std::int64_t>(&value)) {
+                    EXPECT_EQ(field.kind, FieldKind::AutoIncrement) << shown;
+                    EXPECT_EQ(*whole, std::int32_t(*whole)) << shown;
+                } else if (auto real = std::get_if<double>(&value)) {
+                    EXPECT_NE(field.kind, FieldKind::Text) << shown;
+                    EXPECT_TRUE(std::isfinite(*real)) << shown;
+                } else {
+                    const std::string& stored = std::get<std::string>(value);
+                    EXPECT_EQ(field.kind, FieldKind::Text) << shown;
+                    EXPECT_TRUE(QUtf8StringView(stored).isValidUtf8()) << shown;
+                    EXPECT_LE(QString::fromStdString(stored).size(), field.size) << shown;
+                    EXPECT_TRUE(text.startsWith(QString::fromStdString(stored)) ||
+                                text.contains(QChar::ReplacementCharacter) ||
+                                std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); }))
+                        << shown;
+                }
+            }
         }
     }
 }

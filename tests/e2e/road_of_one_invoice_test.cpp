@@ -11,7 +11,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
-#include <ostream>
 
 #include "add_item.h"
 #include "db_edit.h"
@@ -30,10 +29,6 @@
 #include "support/modal.h"
 #include "support/temp_database.h"
 #include "text_export.h"
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 using testing_support::TempDatabase;
 

@@ -84,7 +84,13 @@ TEST_F(SqlTest, OneStatementWithoutParameterMarkers) {
 }
 
 TEST_F(SqlTest, SelectIsReadOnly) {
-    for (const char* sql : {"delete from produto", "begin", "update produto set valor = 0"}) {
+    const std::string userVersion = base.scalar("pragma user_version");
+    for (const char* sql : {"delete from produto", "begin", "update produto set valor = 0",
+                            "delete from produto returning *",
+                            "insert into produto (Produto) values ('x') returning Id_Produto",
+                            "with p as (select 1) update produto set valor = 0 returning 1",
+                            "pragma user_version = 7", "pragma journal_mode = delete",
+                            "attach database ':memory:' as other", "vacuum", "analyze"}) {
         try {
             db->select(sql);
             ADD_FAILURE() << sql << " accepted";
@@ -94,6 +100,29 @@ TEST_F(SqlTest, SelectIsReadOnly) {
     }
     EXPECT_EQ(count("produto"), "6");
     EXPECT_EQ(base.scalar("select count(*) from produto where valor = 0"), "0");
+    EXPECT_EQ(base.scalar("pragma user_version"), userVersion);
+    EXPECT_EQ(base.scalar("pragma journal_mode"), "wal");
+}
+
+// The engine's connections run in SQLite's defensive mode: no statement writes the schema by
+// hand or turns the journal off, so none can damage the file.
+TEST_F(SqlTest, NoStatementDamagesTheFile) {
+    const std::string schema = base.scalar("select group_concat(sql, ';') from sqlite_master");
+    for (const char* sql : {"pragma writable_schema = on",
+                            "update sqlite_master set sql = 'create table produto (x)' "
+                            "where name = 'produto'",
+                            "delete from sqlite_master where name = 'item'",
+                            "pragma journal_mode = off", "pragma schema_version = 1"}) {
+        try {
+            db->execute(sql);
+        } catch (const EngineError&) {
+        }
+    }
+    db.reset();
+    EXPECT_EQ(base.scalar("select group_concat(sql, ';') from sqlite_master"), schema);
+    EXPECT_EQ(base.scalar("pragma integrity_check"), "ok");
+    EXPECT_EQ(base.scalar("pragma journal_mode"), "wal");
+    EXPECT_EQ(count("produto"), "6");
 }
 
 TEST_F(SqlTest, ColumnNamesAndTypes) {

@@ -15,6 +15,7 @@
 #include "query.h"
 #include "record_frame.h"
 #include "spin_edit.h"
+#include "support/hostile_texts.h"
 
 using namespace invoicing_testing;
 
@@ -183,6 +184,19 @@ TEST_F(InvoicingTest, OnlyAPlainNumberIsWrittenAsTheInvoiceNumber) {
     EXPECT_EQ(database.rows("select count(*) from produto"), QStringList{"3"});
     EXPECT_EQ(database.rows("select distinct Id_Nota_Fiscal from item order by rowid"),
               QStringList({"-3", "4", "1.5", "2000"}));
+}
+
+// Hostile texts handed over as the invoice number: none reaches the INSERT, nothing changes.
+TEST_F(InvoicingTest, HostileInvoiceNumbersWriteNothingAndChangeNothing) {
+    const QStringList before = database.contents();
+    EXPECT_TRUE(handOver([&] {
+        for (const QString& text : testing_support::sqlGuardCorpus()) {
+            dialog.numero_nota = text;
+            clickAdd();
+            EXPECT_FALSE(dialog.adicionar_item(text)) << text.toStdString();
+        }
+    }));
+    EXPECT_EQ(database.contents(), before);
 }
 
 // A product key is pasted unquoted as well: one that is not a number writes nothing. (A plain

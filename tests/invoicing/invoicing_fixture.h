@@ -6,14 +6,12 @@
 #include <QStringList>
 #include <functional>
 #include <gtest/gtest.h>
-#include <ostream>
 
 #include "add_item.h"
 #include "navigator_glyphs.h"
 #include "notafiscal.h"
 #include "support/temp_database.h"
 
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace invoicing_testing {
 

@@ -14,6 +14,7 @@
 #include "report.h"
 #include "report_query.h"
 #include "show_modal.h"
+#include "support/hostile_texts.h"
 
 using namespace report_testing;
 
@@ -165,6 +166,22 @@ TEST_F(PrintScreenTest, AStatementTheEngineRefusesShowsNothingAndKeepsTheStateme
     request("8");
     EXPECT_EQ(previews, 2);
     EXPECT_EQ(form.Query1->sql(), report::requestStatement("8"));
+}
+
+// Hostile texts pasted into the number edit: no preview and nothing changed. The only ones the
+// number rules let into the statement ("$" and hexadecimal digits) are refused by the engine as
+// parameter markers, and the statement held before stays.
+TEST_F(PrintScreenTest, HostileNumbersShowNothingAndChangeNothing) {
+    const QStringList before = database.contents();
+    for (const QString& text : testing_support::sqlGuardCorpus()) {
+        const QStringList statement = form.Query1->sql();
+        form.Edit1->setText(text);
+        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+        EXPECT_EQ(previews, 0) << text.toStdString();
+        EXPECT_FALSE(form.Query1->active()) << text.toStdString();
+        EXPECT_EQ(form.Query1->sql(), statement) << text.toStdString();
+    }
+    EXPECT_EQ(database.contents(), before);
 }
 
 }  // namespace

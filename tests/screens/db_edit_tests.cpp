@@ -4,13 +4,15 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "frame_screen.h"
+#include "support/frame_screen.h"
+#include "support/hostile_texts.h"
 #include "locale_settings.h"
 
 using namespace testing_support;
@@ -105,6 +107,54 @@ TEST(DBEdit, RefusesLettersTypedIntoANumberButFailsOnPastedOnesWhenLeft) {
     EXPECT_EQ(status->selectedText(), "2abc");
     EXPECT_EQ(screen.table().state(), DataSet::State::Edit);
     EXPECT_EQ(screen.stored("Status"), QStringList({"1"}));
+}
+
+// Hostile pastes (invalid UTF-8 on the clipboard, a million characters, control characters,
+// numbers beyond the range): a number field refuses what is not a finite number with the
+// kind's message when the edit is left; a text field keeps its size; only that is stored.
+TEST(DBEdit, HostilePastesGetTheKindsMessageAndStoreOnlyWhatTheRulesGive) {
+    TempDatabase database;
+    FrameScreen screen(database);
+    screen.addProducts(1);
+    screen.open();
+    const QString control = QString::fromUtf16(u"\u0007\u001B[2J\u202E") +
+                            QString::fromUcs4(U"\U0001F600");
+    const struct {
+        const char* field;
+        QByteArray clipboard;
+        QString message;  // empty: taken
+    } cases[] = {
+        {"Valor", "1e999", "'1e999' is not a valid floating point value for field 'Valor'"},
+        {"Valor", "NaN", "'NaN' is not a valid floating point value for field 'Valor'"},
+        {"Status", "-inf", "'-inf' is not a valid floating point value for field 'Status'"},
+        {"Status", testing_support::invalidUtf8(),
+         "'" + QString::fromUtf8(testing_support::invalidUtf8()) +
+             "' is not a valid floating point value for field 'Status'"},
+        {"Produto", QByteArray(1'000'000, 'x'), {}},
+        {"Descricao", testing_support::invalidUtf8(), {}},
+        {"Obs", control.toUtf8(), {}},
+    };
+    for (const auto& c : cases) {
+        DBEdit* edit = screen.edit(c.field);
+        screen.focus(c.field);
+        auto mime = new QMimeData;
+        mime->setData("text/plain", c.clipboard);
+        QGuiApplication::clipboard()->setMimeData(mime);
+        QTest::keySequence(edit, QKeySequence::Paste);
+        SeenBox seen;
+        if (!c.message.isEmpty()) answerMessageBox(seen);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        if (c.message.isEmpty()) continue;
+        ASSERT_TRUE(waitForBox(seen)) << c.field;
+        EXPECT_EQ(seen.text, c.message);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == edit; }));
+        QTest::keyClick(edit, Qt::Key_Escape);
+    }
+    screen.click(B::Post);
+    EXPECT_EQ(screen.stored("Produto, Descricao, Obs, typeof(Valor), Valor, Status"),
+              QStringList{QString(30, u'x') + "|" +
+                          QString::fromUtf8(testing_support::invalidUtf8()) + "|" + control +
+                          "|real|1.5|1"});
 }
 
 TEST(DBEdit, AcceptsOnlyTheLocaleDecimalSeparator) {

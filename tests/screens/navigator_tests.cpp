@@ -4,7 +4,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "frame_screen.h"
+#include "support/frame_screen.h"
 
 using namespace testing_support;
 using B = NavigatorButton;

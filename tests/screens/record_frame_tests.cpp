@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "bevel_panel.h"
-#include "frame_screen.h"
+#include "support/frame_screen.h"
 #include "frame_scroll_box.h"
 
 using namespace testing_support;

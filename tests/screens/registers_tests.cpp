@@ -14,7 +14,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
-#include <ostream>
 
 #include "bevel_panel.h"
 #include "data_source.h"
@@ -31,10 +30,6 @@
 #include "table.h"
 
 // Readable strings in failure messages.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-QT_END_NAMESPACE
-
 using namespace testing_support;
 using B = NavigatorButton;
 

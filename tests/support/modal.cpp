@@ -2,11 +2,24 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QMessageBox>
 #include <QTimer>
 #include <memory>
 
 namespace testing_support {
+
+ShownBox pressBoxButton(QMessageBox& box, const QString& buttonText) {
+    ShownBox shown{box.windowTitle(), box.text(), box.icon(), {}, box.windowModality()};
+    QAbstractButton* chosen = nullptr;
+    for (QAbstractButton* button : box.buttons()) {
+        shown.buttons << button->text().remove('&');
+        if (!buttonText.isEmpty() && shown.buttons.back() == buttonText) chosen = button;
+    }
+    if (chosen)
+        chosen->click();
+    else
+        box.close();
+    return shown;
+}
 
 void whenModal(std::function<void(QWidget*)> answer) {
     auto timer = new QTimer;
@@ -26,20 +39,8 @@ void answerMessageBox(SeenBox& seen, const QString& buttonText) {
     whenModal([&seen, buttonText](QWidget* widget) {
         auto box = qobject_cast<QMessageBox*>(widget);
         if (!box) return;
+        static_cast<ShownBox&>(seen) = pressBoxButton(*box, buttonText);
         seen.seen = true;
-        seen.title = box->windowTitle();
-        seen.text = box->text();
-        seen.icon = box->icon();
-        if (buttonText.isEmpty()) {
-            box->close();
-            return;
-        }
-        for (QAbstractButton* button : box->buttons()) {
-            if (button->text().remove('&') == buttonText) {
-                button->click();
-                return;
-            }
-        }
     });
 }
 

@@ -96,4 +96,12 @@ QStringList TempDatabase::rows(const QString& sql) const {
     return result;
 }
 
+QStringList TempDatabase::contents() const {
+    QStringList all = rows("select type, name, sql from sqlite_master order by name");
+    for (const QString& table : rows("select name from sqlite_master where type = 'table' "
+                                     "and name not like 'sqlite_%' order by name"))
+        all << table + ":" << rows("select * from \"" + table + "\" order by rowid");
+    return all;
+}
+
 }  // namespace testing_support

@@ -2,11 +2,14 @@
 // A real database in a temporary folder for one test: the folder is drive C, the database
 // lives in C/nota_fiscal (so both the alias nota_fiscal and the folder C:\nota_fiscal reach it),
 // NOTAFISCAL_ENGINE_CONFIG points at a config written there, and the default session starts
-// afresh. Everything is removed, and the session reset, when the object goes.
+// afresh. Everything is removed, and the session reset, when the object goes. It links no
+// widgets, so the engine and data tests use it too.
 
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include "support/print_to.h"
 
 namespace testing_support {
 
@@ -25,6 +28,8 @@ public:
     void exec(const QString& sql) const;
     // Each row's values joined by '|', an empty value as "NULL", numbers as SQLite prints them.
     QStringList rows(const QString& sql) const;
+    // The schema and every row of every table, to prove that an action changed nothing.
+    QStringList contents() const;
 
 private:
     QTemporaryDir dir_;
