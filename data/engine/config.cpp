@@ -106,7 +106,8 @@ DatabaseLocation locationOf(const std::string& name, const std::map<char, std::s
     if (isServerUri(name)) {
         std::string problem;
         if (serverUriProblem(name, true, problem))
-            throw EngineError(code::kUnknownDatabase, {"Database '" + shownUri(name) + "': " + problem});
+            throw EngineError(code::kUnknownDatabase,
+                              {"Database '" + shownUri(name) + "': " + problem});
         return {.folder = {}, .server = {name, checkedServerUri(name)}};
     }
     if (name[0] == '/') return {.folder = normalisedFolder(name), .server = {}};
@@ -224,10 +225,11 @@ EngineConfig parseNamed(std::string iniText, const std::string& source) {
             throw malformed("'" + key + "' is outside [Aliases] and [Drives]");
         case Section::Aliases:
             if (isServerUri(value)) {
-                if (serverUriProblem(value, true, problem)) throw malformed("alias '" + key + "': " + problem);
+                if (serverUriProblem(value, true, problem))
+                    throw malformed("alias '" + key + "': " + problem);
             } else if (!isFolderName(value)) {
-                throw malformed("alias '" + key + "' must name a folder or a server database, not '" +
-                                value + "'");
+                throw malformed("alias '" + key +
+                                "' must name a folder or a server database, not '" + value + "'");
             }
             config.aliases[lower(key)] = value;
             break;
@@ -235,7 +237,8 @@ EngineConfig parseNamed(std::string iniText, const std::string& source) {
             if (key.size() != 1 || !std::isalpha(static_cast<unsigned char>(key[0])))
                 throw malformed("'" + key + "' is not a drive letter");
             if (isServerUri(value)) {
-                if (serverUriProblem(value, false, problem)) throw malformed("drive " + key + ": " + problem);
+                if (serverUriProblem(value, false, problem))
+                    throw malformed("drive " + key + ": " + problem);
             } else if (value[0] != '/') {
                 throw malformed("drive " + key + " must map to an absolute folder or a server");
             }

@@ -64,7 +64,11 @@ void ServerConnection::connect() {
     const char* keywords[] = {"connect_timeout", "keepalives", "keepalives_idle",
                               "keepalives_interval", "keepalives_count", "application_name",
                               "client_encoding", "dbname", "dbname", nullptr};
-    const char* values[] = {"10", "1", "20", "10", "3", "notafiscal", "UTF8",
+    const std::string idle = std::to_string(kKeepaliveIdleSeconds);
+    const std::string interval = std::to_string(kKeepaliveIntervalSeconds);
+    const std::string count = std::to_string(kKeepaliveCount);
+    const char* values[] = {"10", "1", idle.c_str(), interval.c_str(), count.c_str(),
+                            "notafiscal", "UTF8",
                             location_.uri.c_str(), location_.database.c_str(), nullptr};
     connection_ = PQconnectdbParams(keywords, values, 1);
     if (!connection_) throw EngineError(code::kServerUnreachable, {"Out of memory"});
@@ -75,12 +79,16 @@ void ServerConnection::connect() {
                                         " on its server");
         throw EngineError(code::kServerUnreachable, std::move(texts));
     }
+    ++connectionNumber_;
+    // The server's notices (an unlock that found nothing to free) are not for the user.
+    PQsetNoticeProcessor(connection_, [](void*, const char*) {}, nullptr);
 }
 
 ServerResult ServerConnection::exec(const std::string& sql, const Parameters& parameters) {
     if (!connected()) connect();
     std::vector<const char*> values;
-    for (const auto& parameter : parameters) values.push_back(parameter ? parameter->c_str() : nullptr);
+    for (const auto& parameter : parameters)
+        values.push_back(parameter ? parameter->c_str() : nullptr);
     ServerResult result(PQexecParams(connection_, sql.c_str(), static_cast<int>(values.size()),
                                      nullptr, values.data(), nullptr, nullptr, 0));
     const ExecStatusType status = PQresultStatus(result.handle());

@@ -16,8 +16,13 @@ struct pg_result;
 
 namespace engine {
 
-// Keepalive idle time + interval × count: how long a silent peer counts as alive.
-constexpr int kDeadPeerSeconds = 20 + 10 * 3;
+// TCP keepalives: the first probe after kKeepaliveIdleSeconds of silence, then one every
+// kKeepaliveIntervalSeconds; after kKeepaliveCount unanswered the peer counts as gone.
+constexpr int kKeepaliveIdleSeconds = 20;
+constexpr int kKeepaliveIntervalSeconds = 10;
+constexpr int kKeepaliveCount = 3;
+constexpr int kDeadPeerSeconds =
+    kKeepaliveIdleSeconds + kKeepaliveIntervalSeconds * kKeepaliveCount;
 
 // One command's result, rows of text values (NULL as nullopt).
 class ServerResult {
@@ -55,12 +60,16 @@ public:
 
     const ServerDatabase& location() const { return location_; }
     bool connected() const;
+    // Counts the connections made: a different number means the server session (and the
+    // locks it held) changed.
+    long long connectionNumber() const { return connectionNumber_; }
 
 private:
     void connect();
 
     ServerDatabase location_;
     pg_conn* connection_ = nullptr;
+    long long connectionNumber_ = 0;
 };
 
 }  // namespace engine
