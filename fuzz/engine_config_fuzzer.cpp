@@ -1,5 +1,5 @@
 // The engine configuration reader: any text is a configuration or an initialisation failure,
-// and the folders of the usual database names resolve or fail with the engine's error.
+// and the usual database names resolve to folders or servers or fail with the engine's error.
 #include <cstdint>
 #include <string>
 
@@ -15,13 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const char* name : {"nota_fiscal", "C:\\nota_fiscal", "D:\\dados\\loja", "/srv/loja", "outro"}) {
         try {
-            config.resolveFolder(name);
+            config.resolve(name);
         } catch (const engine::EngineError&) {
         }
     }
     for (const auto& [alias, database] : config.aliases) {
         try {
-            config.resolveFolder(alias);
+            config.resolve(alias);
         } catch (const engine::EngineError&) {
         }
     }

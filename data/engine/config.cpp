@@ -9,7 +9,10 @@
 #include <fcntl.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <stdexcept>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "engine_error.h"
 
@@ -59,9 +62,55 @@ std::string normalisedFolder(const std::string& path) {
     return folder;
 }
 
-// "C:\nota_fiscal" -> drive C's folder + "/nota_fiscal"; a POSIX path stays where it leads.
-std::string folderOf(const std::string& name, const std::map<char, std::string>& drives) {
-    if (name[0] == '/') return normalisedFolder(name);
+// Why a server URI cannot stand in the configuration: libpq refuses it, it carries a password,
+// or it names a database where it must not (a drive) or names none where it must (an alias).
+bool serverUriProblem(const std::string& uri, bool namesDatabase, std::string& problem) {
+    try {
+        const bool hasDatabase = !checkedServerUri(uri).empty();
+        if (hasDatabase && !namesDatabase)
+            problem = "a drive maps to a server without a database name ('" + shownUri(uri) + "')";
+        else if (!hasDatabase && namesDatabase)
+            problem = "the server URI '" + shownUri(uri) + "' names no database";
+        else
+            return false;
+    } catch (const std::invalid_argument& error) {
+        problem = error.what();
+    }
+    return true;
+}
+
+// The names between the separators of a path below a drive ("\\a\\b\\" -> a, b).
+std::vector<std::string> pathNames(const std::string& rest) {
+    std::vector<std::string> names;
+    std::string name;
+    for (char c : rest + '/') {
+        if (c != '/' && c != '\\') name += c;
+        else if (!name.empty()) names.push_back(std::exchange(name, {}));
+    }
+    return names;
+}
+
+// "C:\nota_fiscal" on a drive mapped to a server: the server's database nota_fiscal.
+DatabaseLocation serverDatabaseOf(const std::string& name, char letter, const std::string& uri) {
+    const std::vector<std::string> names = pathNames(name.substr(2));
+    if (names.size() != 1)
+        throw EngineError(code::kUnknownDatabase,
+                          {std::string("Drive ") + letter + ": maps to a server, so '" + name +
+                           "' must name one database below it"});
+    return {.folder = {}, .server = {.uri = uri, .database = names.front()}};
+}
+
+// "C:\nota_fiscal" -> drive C's folder + "/nota_fiscal" (or the database nota_fiscal on drive
+// C's server); a POSIX path stays where it leads; a server URI names its database.
+DatabaseLocation locationOf(const std::string& name, const std::map<char, std::string>& drives) {
+    if (isServerUri(name)) {
+        std::string problem;
+        if (serverUriProblem(name, true, problem))
+            throw EngineError(code::kUnknownDatabase,
+                              {"Database '" + shownUri(name) + "': " + problem});
+        return {.folder = {}, .server = {name, checkedServerUri(name)}};
+    }
+    if (name[0] == '/') return {.folder = normalisedFolder(name), .server = {}};
     if (!isDrivePath(name))
         throw EngineError(code::kUnknownDatabase,
                           {"Database folder '" + name + "' does not start with a drive letter"});
@@ -71,9 +120,10 @@ std::string folderOf(const std::string& name, const std::map<char, std::string>&
         throw EngineError(code::kUnknownDatabase,
                           {std::string("Drive ") + letter + ": is not mapped to a folder (database '" +
                            name + "')"});
+    if (isServerUri(drive->second)) return serverDatabaseOf(name, letter, drive->second);
     std::string rest = name.substr(2);
     std::replace(rest.begin(), rest.end(), '\\', '/');
-    return normalisedFolder(drive->second + '/' + rest);
+    return {.folder = normalisedFolder(drive->second + '/' + rest), .server = {}};
 }
 
 EngineInitError unreadable(const std::string& path, const std::string& why) {
@@ -144,6 +194,7 @@ EngineConfig parseNamed(std::string iniText, const std::string& source) {
     EngineConfig config;
     std::istringstream in(iniText);
     std::string raw;
+    std::string problem;
     int lineNumber = 0;
     auto malformed = [&](const std::string& why) {
         return EngineInitError(code::kConfiguration,
@@ -173,14 +224,24 @@ EngineConfig parseNamed(std::string iniText, const std::string& source) {
         case Section::None:
             throw malformed("'" + key + "' is outside [Aliases] and [Drives]");
         case Section::Aliases:
-            if (!isFolderName(value))
-                throw malformed("alias '" + key + "' must name a folder, not '" + value + "'");
+            if (isServerUri(value)) {
+                if (serverUriProblem(value, true, problem))
+                    throw malformed("alias '" + key + "': " + problem);
+            } else if (!isFolderName(value)) {
+                throw malformed("alias '" + key +
+                                "' must name a folder or a server database, not '" + value + "'");
+            }
             config.aliases[lower(key)] = value;
             break;
         case Section::Drives:
             if (key.size() != 1 || !std::isalpha(static_cast<unsigned char>(key[0])))
                 throw malformed("'" + key + "' is not a drive letter");
-            if (value[0] != '/') throw malformed("drive " + key + " must map to an absolute folder");
+            if (isServerUri(value)) {
+                if (serverUriProblem(value, false, problem))
+                    throw malformed("drive " + key + ": " + problem);
+            } else if (value[0] != '/') {
+                throw malformed("drive " + key + " must map to an absolute folder or a server");
+            }
             config.drives[static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])))] =
                 value;
             break;
@@ -218,14 +279,23 @@ EngineConfig EngineConfig::parse(const std::string& iniText) {
     return parseNamed(iniText, "engine configuration");
 }
 
-std::string EngineConfig::resolveFolder(const std::string& databaseName) const {
+DatabaseLocation EngineConfig::resolve(const std::string& databaseName) const {
     const std::string name = trim(databaseName);
     if (name.empty()) throw EngineError(code::kUnknownDatabase, {"No database name given"});
-    if (isFolderName(name)) return folderOf(name, drives);
+    if (isFolderName(name)) return locationOf(name, drives);
     const auto alias = aliases.find(lower(name));
     if (alias == aliases.end())
         throw EngineError(code::kUnknownDatabase, {"Unknown database alias: " + name});
-    return folderOf(alias->second, drives);
+    return locationOf(alias->second, drives);
+}
+
+std::string EngineConfig::resolveFolder(const std::string& databaseName) const {
+    DatabaseLocation location = resolve(databaseName);
+    if (location.onServer())
+        throw EngineError(code::kUnknownDatabase,
+                          {"Database '" + shownUri(trim(databaseName)) + "' is the database " +
+                           location.server.database + " on a server, not a folder"});
+    return std::move(location.folder);
 }
 
 }  // namespace engine

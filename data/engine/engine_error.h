@@ -21,6 +21,8 @@ constexpr int kReadOnly = 0x2506;         // write to a table that is not modifi
 constexpr int kRecordLocked = 0x2507;     // record locked by another process
 constexpr int kRecordGone = 0x2508;       // record deleted or changed by another user
 constexpr int kSqlRefused = 0x2601;       // more than one statement, or a parameter marker
+constexpr int kServerUnreachable = 0x2701; // no connection to the server, or it was lost
+constexpr int kServer = 0x2702;            // the server refused a statement
 constexpr int kSqlite = 0x3000;           // + SQLite's primary result code
 }  // namespace code
 

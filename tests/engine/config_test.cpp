@@ -75,6 +75,12 @@ TEST(EngineConfig, MalformedFileIsAnInitialisationFailureNamingTheLine) {
         "[Aliases]\nx=another_alias\n",               // an alias must name a folder
         "[Aliases]\nx=C:\\a\xff\xfe\n",                  // invalid UTF-8
         "[Aliases]\nx=C:\\\xC0\xAF\n",                   // an overlong form
+        "[Drives]\nC=postgresql://srv/nota_fiscal\n",      // a drive names no database
+        "[Aliases]\nx=postgresql://srv\n",                 // a server alias names one
+        "[Aliases]\nx=postgresql://u:secret@srv/db\n",     // no password in the file
+        "[Aliases]\nx=postgresql://srv/db?password=secret\n",
+        "[Drives]\nC=postgresql://srv?nosuchoption=1\n",  // libpq refuses it
+        "[Drives]\nC=postgresql://[::1\n",                  // an unterminated address
     };
     std::vector<std::string> texts(std::begin(malformed), std::end(malformed));
     static const char withNul[] = "[Aliases]\nx=C:\\a\0b\n";
@@ -91,6 +97,7 @@ TEST(EngineConfig, MalformedFileIsAnInitialisationFailureNamingTheLine) {
                          "(error $2109)");
             ASSERT_EQ(error.texts().size(), 1u);
             EXPECT_NE(error.texts()[0].find("line"), std::string::npos) << error.texts()[0];
+            EXPECT_EQ(error.texts()[0].find("secret"), std::string::npos) << error.texts()[0];
         }
     }
 }
@@ -170,22 +177,67 @@ TEST(EngineConfig, ResolvesNamesToFolders) {
     for (const auto& [name, folder] : cases) EXPECT_EQ(config.resolveFolder(name), folder) << name;
 }
 
+// A drive mapped to a server makes each folder below it one of the server's databases; an
+// alias may name a server database directly.
+TEST(EngineConfig, ResolvesNamesToServerDatabases) {
+    const EngineConfig config = EngineConfig::parse(
+        "[Drives]\n"
+        "C = postgresql://loja-srv\n"
+        "S = postgresql://?host=/var/run/postgresql\n"
+        "T = postgres://caixa@loja-srv:5433?sslmode=require\n"
+        "D = /data/d\n"
+        "[Aliases]\n"
+        "nota_fiscal = C:\\nota_fiscal\n"
+        "direto = postgresql://loja-srv/vendas?sslmode=verify-full\n"
+        "local = D:\\loja\n");
+    struct Case {
+        const char* name;
+        const char* uri;
+        const char* database;
+    } cases[] = {
+        {"nota_fiscal", "postgresql://loja-srv", "nota_fiscal"},
+        {"C:\\nota_fiscal", "postgresql://loja-srv", "nota_fiscal"},
+        {"c:\\nota_fiscal\\", "postgresql://loja-srv", "nota_fiscal"},
+        {"C:nota_fiscal", "postgresql://loja-srv", "nota_fiscal"},
+        {"S:\\estoque", "postgresql://?host=/var/run/postgresql", "estoque"},
+        {"T:\\Loja 2", "postgres://caixa@loja-srv:5433?sslmode=require", "Loja 2"},
+        {"DIRETO", "postgresql://loja-srv/vendas?sslmode=verify-full", "vendas"},
+        {"postgresql:///arquivo", "postgresql:///arquivo", "arquivo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const engine::DatabaseLocation location = config.resolve(c.name);
+        ASSERT_TRUE(location.onServer()) << location.folder;
+        EXPECT_EQ(location.server.uri, c.uri);
+        EXPECT_EQ(location.server.database, c.database);
+        EXPECT_THROW(config.resolveFolder(c.name), EngineError);
+    }
+    EXPECT_EQ(config.resolve("local").folder, "/data/d/loja");
+    EXPECT_FALSE(config.resolve("local").onServer());
+}
+
 TEST(EngineConfig, UnknownAliasOrDriveIsAnErrorNamingIt) {
     EngineConfig config;
     config.drives['C'] = "/data/c";
+    config.drives['S'] = "postgresql://loja-srv";
     const std::pair<const char*, const char*> cases[] = {
         {"notas", "notas"},
         {"E:\\nota_fiscal", "E:"},
         {"nota\\fiscal", "nota\\fiscal"},
         {"", "No database name"},
+        {"S:", "must name one database"},
+        {"S:\\a\\b", "must name one database"},
+        {"postgresql://loja-srv", "names no database"},
+        {"postgresql://u:secret@loja-srv/db", "postgresql://u:***@loja-srv/db"},
     };
     for (const auto& [name, named] : cases) {
         try {
-            config.resolveFolder(name);
+            config.resolve(name);
             ADD_FAILURE() << name << " resolved";
         } catch (const EngineError& error) {
             EXPECT_EQ(error.code(), engine::code::kUnknownDatabase);
             EXPECT_NE(std::string(error.what()).find(named), std::string::npos) << error.what();
+            EXPECT_EQ(std::string(error.what()).find("secret"), std::string::npos);
         }
     }
 }

@@ -243,6 +243,38 @@ TEST(NfadminWhere, ResolvesAliasesAndFolders) {
     EXPECT_THROW(nfadmin::where("estoque"), engine::EngineError);
 }
 
+// A database on a server: where prints the server, the database and the user libpq would use,
+// and the commands that work on files refuse it by name.
+TEST(NfadminWhere, ADatabaseOnAServerIsPrintedAsServerDatabaseAndUser) {
+    TempDatabase temp(TempDatabase::Content::Empty);
+    QFile config(temp.configPath());
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    config.write("[Drives]\nC=postgresql://loja-srv\nS=postgresql://?host=/run/pg&port=5433\n"
+                 "[Aliases]\nnota_fiscal=C:\\nota_fiscal\n"
+                 "caixa=postgresql://caixa@loja-srv/vendas?sslmode=require\n");
+    config.close();
+    const QByteArray previousUser = qgetenv("PGUSER");
+    qputenv("PGUSER", "balcao");
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"nota_fiscal", {"server: loja-srv", "database: nota_fiscal", "user: balcao"}},
+        {"C:\\Arquivo", {"server: loja-srv", "database: Arquivo", "user: balcao"}},
+        {"S:\\estoque", {"server: /run/pg:5433", "database: estoque", "user: balcao"}},
+        {"caixa", {"server: loja-srv", "database: vendas", "user: caixa"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(nfadmin::describeWhere(c.name), c.lines) << c.name;
+    try {
+        nfadmin::where("nota_fiscal");
+        ADD_FAILURE() << "a server database has no folder";
+    } catch (const engine::EngineError& error) {
+        EXPECT_NE(std::string(error.what()).find("on a server"), std::string::npos) << error.what();
+    }
+    if (previousUser.isNull()) qunsetenv("PGUSER");
+    else qputenv("PGUSER", previousUser);
+}
+
 TEST(NfadminProgram, ExitStatusAndMessages) {
     TempDatabase temp(TempDatabase::Content::Demo);
     struct Case {

@@ -25,9 +25,13 @@ void writeDemoData(sqlite3* db);
 // problem, empty when the database is sound.
 std::vector<std::string> checkDatabase(const std::string& databaseName);
 
-// The folder and file a database name (alias or folder) resolves to.
+// The folder and file a database name (alias or folder) resolves to; engine::EngineError for
+// a database on a server.
 struct Location { std::string folder, file; };
 Location where(const std::string& databaseName);
+// What `nfadmin where` prints, one line each: the folder and its file, or for a database on a
+// server "server: ...", "database: ..." and "user: ..." (never a password).
+std::vector<std::string> describeWhere(const std::string& databaseName);
 
 // Copies the database into `file` with SQLite's online backup API: one consistent snapshot,
 // also while another process writes. `file` appears only when the copy is complete.

@@ -20,7 +20,7 @@ constexpr const char* kUsage =
     "Commands:\n"
     "  init [--demo] [DATABASE]    create the five tables (--demo: with demo data)\n"
     "  check [DATABASE]            check the file and every table's columns\n"
-    "  where [DATABASE]            print the database folder, then its file\n"
+    "  where [DATABASE]            print the database folder and file, or its server\n"
     "  backup [DATABASE] FILE      copy the database into FILE, also while it is in use\n"
     "  restore FILE [DATABASE]     replace the database with the backup FILE\n"
     "  report NUMBER --pdf|--text FILE   produce an invoice report\n"
@@ -39,7 +39,8 @@ constexpr const char* kCheckHelp =
 
 constexpr const char* kWhereHelp =
     "Usage: nfadmin where [DATABASE]\n"
-    "Prints the folder the database name resolves to, then its database file.\n";
+    "Prints the folder the database name resolves to, then its database file; for a\n"
+    "database on a server, the server, the database and the user (never a password).\n";
 
 constexpr const char* kBackupHelp =
     "Usage: nfadmin backup [DATABASE] FILE\n"
@@ -130,8 +131,7 @@ int check(std::vector<std::string> words) {
 int where(std::vector<std::string> words) {
     std::string database;
     if (!databaseArgument(words, database)) return commandUsage(kWhereHelp);
-    const nfadmin::Location location = nfadmin::where(database);
-    std::cout << location.folder << '\n' << location.file << '\n';
+    for (const std::string& line : nfadmin::describeWhere(database)) std::cout << line << '\n';
     return 0;
 }
 

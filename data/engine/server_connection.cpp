@@ -1,0 +1,105 @@
+// One libpq connection: connect, run a command, meet a lost connection.
+#include "server_connection.h"
+
+#include <libpq-fe.h>
+#include <utility>
+
+#include "engine_error.h"
+
+namespace engine {
+namespace {
+
+// libpq's message as the engine's texts: one per line, without the trailing newline.
+std::vector<std::string> messageLines(const char* message) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (const char* c = message ? message : ""; *c; ++c) {
+        if (*c != '\n') line += *c;
+        else if (!line.empty()) lines.push_back(std::exchange(line, {}));
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+ServerResult::ServerResult(pg_result* result) : result_(result) {}
+ServerResult::~ServerResult() { PQclear(result_); }
+ServerResult::ServerResult(ServerResult&& other) noexcept
+    : result_(std::exchange(other.result_, nullptr)) {}
+ServerResult& ServerResult::operator=(ServerResult&& other) noexcept {
+    std::swap(result_, other.result_);
+    return *this;
+}
+
+int ServerResult::rows() const { return PQntuples(result_); }
+int ServerResult::columns() const { return PQnfields(result_); }
+std::string ServerResult::columnName(int column) const { return PQfname(result_, column); }
+
+std::optional<std::string> ServerResult::value(int row, int column) const {
+    if (PQgetisnull(result_, row, column)) return std::nullopt;
+    return std::string(PQgetvalue(result_, row, column),
+                       static_cast<std::size_t>(PQgetlength(result_, row, column)));
+}
+
+long long ServerResult::affectedRows() const {
+    const char* count = PQcmdTuples(result_);
+    return count && *count ? std::stoll(count) : 0;
+}
+
+ServerConnection::ServerConnection(ServerDatabase location) : location_(std::move(location)) {
+    connect();
+}
+
+ServerConnection::~ServerConnection() { PQfinish(connection_); }
+
+bool ServerConnection::connected() const {
+    return connection_ && PQstatus(connection_) == CONNECTION_OK;
+}
+
+void ServerConnection::connect() {
+    PQfinish(std::exchange(connection_, nullptr));
+    // Defaults first, so that the URI may set its own; the database name last. Only the first
+    // dbname is read as a URI.
+    const char* keywords[] = {"connect_timeout", "keepalives", "keepalives_idle",
+                              "keepalives_interval", "keepalives_count", "application_name",
+                              "client_encoding", "dbname", "dbname", nullptr};
+    const std::string idle = std::to_string(kKeepaliveIdleSeconds);
+    const std::string interval = std::to_string(kKeepaliveIntervalSeconds);
+    const std::string count = std::to_string(kKeepaliveCount);
+    const char* values[] = {"10", "1", idle.c_str(), interval.c_str(), count.c_str(),
+                            "notafiscal", "UTF8",
+                            location_.uri.c_str(), location_.database.c_str(), nullptr};
+    connection_ = PQconnectdbParams(keywords, values, 1);
+    if (!connection_) throw EngineError(code::kServerUnreachable, {"Out of memory"});
+    if (PQstatus(connection_) != CONNECTION_OK) {
+        std::vector<std::string> texts = messageLines(PQerrorMessage(connection_));
+        PQfinish(std::exchange(connection_, nullptr));
+        texts.insert(texts.begin(), "Cannot reach the database " + location_.database +
+                                        " on its server");
+        throw EngineError(code::kServerUnreachable, std::move(texts));
+    }
+    ++connectionNumber_;
+    // The server's notices (an unlock that found nothing to free) are not for the user.
+    PQsetNoticeProcessor(connection_, [](void*, const char*) {}, nullptr);
+}
+
+ServerResult ServerConnection::exec(const std::string& sql, const Parameters& parameters) {
+    if (!connected()) connect();
+    std::vector<const char*> values;
+    for (const auto& parameter : parameters)
+        values.push_back(parameter ? parameter->c_str() : nullptr);
+    ServerResult result(PQexecParams(connection_, sql.c_str(), static_cast<int>(values.size()),
+                                     nullptr, values.data(), nullptr, nullptr, 0));
+    const ExecStatusType status = PQresultStatus(result.handle());
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
+    if (PQstatus(connection_) != CONNECTION_OK) {
+        std::vector<std::string> texts = messageLines(PQerrorMessage(connection_));
+        texts.insert(texts.begin(), "The connection to the database " + location_.database +
+                                        " on its server was lost");
+        throw EngineError(code::kServerUnreachable, std::move(texts));
+    }
+    throw EngineError(code::kServer, messageLines(PQresultErrorMessage(result.handle())));
+}
+
+}  // namespace engine

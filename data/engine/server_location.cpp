@@ -1,0 +1,85 @@
+// Server URIs from the engine configuration, read with libpq's parser.
+#include "server_location.h"
+
+#include <algorithm>
+#include <libpq-fe.h>
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+namespace engine {
+namespace {
+
+using Options = std::map<std::string, std::string>;  // keyword -> value, only those set
+
+Options parsedOptions(PQconninfoOption* options) {
+    Options set;
+    for (const PQconninfoOption* option = options; option && option->keyword; ++option)
+        if (option->val && *option->val) set[option->keyword] = option->val;
+    return set;
+}
+
+Options parseUri(const std::string& uri) {
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(uri.c_str(), &error);
+    if (!options) {
+        std::string why = error ? error : "libpq cannot read it";
+        PQfreemem(error);
+        while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
+        throw std::invalid_argument("'" + shownUri(uri) + "' is not a server URI: " + why);
+    }
+    Options set = parsedOptions(options);
+    PQconninfoFree(options);
+    return set;
+}
+
+std::string valueOr(const Options& options, const char* keyword, const std::string& fallback) {
+    const auto found = options.find(keyword);
+    return found == options.end() ? fallback : found->second;
+}
+
+}  // namespace
+
+std::string shownUri(const std::string& uri) {
+    if (!isServerUri(uri)) return uri;
+    const auto authority = uri.find("://") + 3;
+    const auto authorityEnd = std::min(uri.find_first_of("/?", authority), uri.size());
+    const auto at = uri.rfind('@', authorityEnd);
+    if (at == std::string::npos || at < authority) return uri;
+    const auto colon = uri.find(':', authority);
+    if (colon == std::string::npos || colon > at) return uri;
+    return uri.substr(0, colon + 1) + "***" + uri.substr(at);
+}
+
+bool isServerUri(const std::string& value) {
+    return value.starts_with("postgresql://") || value.starts_with("postgres://");
+}
+
+std::string checkedServerUri(const std::string& uri) {
+    const Options options = parseUri(uri);
+    if (options.contains("password"))
+        throw std::invalid_argument("a password does not belong in the configuration file "
+                                    "(use ~/.pgpass or PGPASSFILE)");
+    return valueOr(options, "dbname", "");
+}
+
+ServerAddress addressOf(const ServerDatabase& location) {
+    const Options given = parseUri(location.uri);
+    std::unique_ptr<PQconninfoOption, decltype(&PQconninfoFree)> defaults(PQconndefaults(),
+                                                                          &PQconninfoFree);
+    const Options fallback = parsedOptions(defaults.get());
+    auto value = [&](const char* keyword) {
+        return valueOr(given, keyword, valueOr(fallback, keyword, ""));
+    };
+    ServerAddress address;
+    address.server = value("host");
+    if (address.server.empty()) address.server = value("hostaddr");
+    if (address.server.empty()) address.server = "the local socket";
+    if (const std::string port = value("port"); !port.empty() && port != "5432")
+        address.server += ":" + port;
+    address.database = location.database;
+    address.user = value("user");
+    return address;
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// A write lock on one record of a table on a server, for as long as the object lives: a
+// session-level advisory lock keyed by the table's name (without regard to case) and the row's
+// identity. The server frees it when the holder unlocks it or its connection ends, so a
+// workstation that dies or loses the network has its locks released by the server (once its
+// TCP keepalives give up on it). Keys that meet by chance only refuse a lock that was free;
+// they never let two holders in.
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+class ServerConnection;
+
+class ServerRecordLock {
+public:
+    // Throws EngineError(code::kRecordLocked) "Record locked by another user." when another
+    // connection holds the record; the connection's own errors as they come.
+    ServerRecordLock(ServerConnection& connection, const std::string& table, std::int64_t row);
+    ~ServerRecordLock();
+    ServerRecordLock(const ServerRecordLock&) = delete;
+    ServerRecordLock& operator=(const ServerRecordLock&) = delete;
+
+    // False once the connection that took the lock was lost (the server has freed it).
+    bool held() const;
+
+private:
+    ServerConnection& connection_;
+    std::string table_, row_;
+    long long connectionNumber_;
+};
+
+}  // namespace engine
