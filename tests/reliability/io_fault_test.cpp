@@ -232,7 +232,9 @@ TEST_P(PowerCutDuringPost, LeavesEveryAcknowledgedRowAndNoHalfWrittenOne) {
             ++figures.partial;
         if (db.rows(c.others(n)) != others) ++figures.partial;
         EXPECT_EQ(db.rows(c.others(n)), others);
-        if (message.isEmpty()) EXPECT_EQ(mine, written);
+        if (message.isEmpty()) {
+            EXPECT_EQ(mine, written);
+        }
         if (mine == written) continue;
         EXPECT_EQ(mine, mineBefore);
         table = openTable(c.def());

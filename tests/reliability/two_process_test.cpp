@@ -32,12 +32,19 @@ constexpr int kRecords = 5;       // rows in the table at any time
 constexpr int kNames = 1 << 14;   // record names r0, r1, ...: deleted ones are replaced by new
 constexpr const char* kLocked = "Record locked by another user.";
 
+// The other worker deleted the record after this one read it: an edit or a delete of it is
+// then refused as gone, which is right.
+bool goneMeanwhile(const QString& message) {
+    return message.endsWith(QStringLiteral("Record deleted or changed by another user")) ||
+           message == QStringLiteral("The record was deleted by another user");
+}
+
 // Shared by the test and its workers (anonymous shared memory, made before they fork).
 struct Board {
     std::atomic<pid_t> holder[kNames];   // who holds each record's edit, as the workers see it
     std::atomic<int> posted[kNames];     // acknowledged increments of each record's Status
     std::atomic<int> nextName;
-    std::atomic<int> granted, refused, deleted, doubleGrants, unexpected;
+    std::atomic<int> granted, refused, deleted, gone, doubleGrants, unexpected;
     std::atomic<bool> stop;
     char firstUnexpected[256];
 
@@ -90,6 +97,8 @@ void work(Board& board, unsigned seed) {
                 insertRecord(*table, board);
             } else if (message == kLocked) {
                 ++board.refused;
+            } else if (goneMeanwhile(message)) {
+                ++board.gone;
             } else {
                 board.noteUnexpected(message);
             }
@@ -99,6 +108,8 @@ void work(Board& board, unsigned seed) {
         if (!message.isEmpty()) {
             if (message == kLocked && table->state() == DataSet::State::Browse)
                 ++board.refused;
+            else if (goneMeanwhile(message) && table->state() == DataSet::State::Browse)
+                ++board.gone;
             else
                 board.noteUnexpected(message);
             continue;
@@ -226,7 +237,8 @@ TEST_F(TwoProcessTest, RandomRoundsNeverGrantOneRecordTwiceNorLoseAPost) {
         return false;
     });
     std::cout << kills << " kills; " << board->granted << " edits granted, " << board->refused << " refused, "
-              << board->deleted << " deleted; double grants " << board->doubleGrants
+              << board->deleted << " deleted, " << board->gone
+              << " found deleted by the other; double grants " << board->doubleGrants
               << ", lost updates " << lostUpdates << ", stale locks reclaimed " << reclaimed
               << ", live locks refused " << liveRefused << ", taken " << liveTaken << std::endl;
     EXPECT_EQ(board->unexpected, 0) << board->firstUnexpected;
