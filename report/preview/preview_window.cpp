@@ -14,16 +14,17 @@
 #include "event_guard.h"
 #include "page_view.h"
 #include "pdf_export.h"
-#include "report.h"
+#include "preview_texts.h"
+#include "report_printer.h"
 #include "report_file.h"
-#include "report_texts.h"
 #include "text_export.h"
 
 namespace report {
 
-PreviewWindow::PreviewWindow(Report& report, QWidget* parent)
+PreviewWindow::PreviewWindow(Report& report, ReportPrinter& printing, QWidget* parent)
     : QMainWindow(parent, Qt::Window),
       report_(report),
+      printing_(printing),
       view_(new PageView(this)),
       status_(new QLabel(this)),
       gauge_(new QProgressBar(this)) {
@@ -90,7 +91,9 @@ QAction* PreviewWindow::action(const char* name) const {
     return findChild<QAction*>(QString::fromLatin1(name));
 }
 
-void PreviewWindow::beginProduction() {
+void PreviewWindow::beginProduction(Length paperWidth, Length paperHeight) {
+    document_.paperWidth = paperWidth;
+    document_.paperHeight = paperHeight;
     producing_ = true;
     gauge_->show();
     updateState();
@@ -142,12 +145,12 @@ void PreviewWindow::loadFrom(const QString& path) {
 // Loaded pages are printed as they are; otherwise the report is produced again from its rows.
 void PreviewWindow::print() {
     if (loadedFromFile_)
-        report_.printPages(document_, this);
+        printing_.printPages(document_, this);
     else
-        report_.print(this);
+        printing_.print(report_, this);
 }
 
-void PreviewWindow::setupPrinter() { report_.setupPrinter(this, pageCount()); }
+void PreviewWindow::setupPrinter() { printing_.setup(this, pageCount()); }
 
 void PreviewWindow::askSave() {
     QString filter = texts::reportFilter;

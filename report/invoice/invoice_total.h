@@ -8,6 +8,9 @@
 
 namespace report {
 
+// The printed total's prefix, before the amount.
+inline const QString kTotalPrefix = QStringLiteral("R$ ");
+
 QString invoiceTotalText(double sum);
 
 // The total box's print-time rule: `value` holds the sum as the box shows it (general number

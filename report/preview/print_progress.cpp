@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "report_texts.h"
+#include "preview_texts.h"
 
 namespace report {
 

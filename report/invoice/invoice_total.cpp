@@ -4,7 +4,6 @@
 #include "field_kind.h"
 #include "record.h"
 #include "locale_settings.h"
-#include "report_texts.h"
 
 namespace report {
 
@@ -14,7 +13,7 @@ QString invoiceTotalText(double sum) {
     QString amount = QString::fromStdString(fixed.integerPart) + QLatin1Char(',') +
                      QString::fromStdString(fixed.fraction);
     if (digits.negative && !fixed.isZero()) amount.prepend(QLatin1Char('-'));
-    return texts::totalPrefix + amount;
+    return kTotalPrefix + amount;
 }
 
 void writeInvoiceTotal(QString& value) {

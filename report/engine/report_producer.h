@@ -1,7 +1,7 @@
 #pragma once
 // One run of a report: walks the rows from the first and lays the bands out on pages (the fit
-// rule, page changes, the empty case, the running sum), handing each finished page to a sink.
-// Between rows the event loop runs once, so progress shows and a cancel takes effect.
+// rule, page changes, the empty case, the running sum), handing each page to a sink as soon as
+// it is laid out. The producer keeps one page; the sink decides what to keep.
 
 #include <QString>
 #include <functional>
@@ -12,6 +12,7 @@
 #include "display_list.h"
 #include "report_layout.h"
 #include "row_source.h"
+#include "text_metrics.h"
 
 namespace report {
 
@@ -24,14 +25,31 @@ class PageSink {
 public:
     virtual ~PageSink() = default;
     virtual void pageFinished(Page&& page) = 0;  // pages arrive in order
-    virtual bool cancelRequested() const { return false; }
+    // Called after each detail row; false ends the run there. The sinks of windows give the
+    // event loop a turn here, so progress shows and a cancel takes effect.
+    virtual bool rowDone() { return true; }
 };
+
+// Keeps every page: a document laid out whole.
+class DocumentSink : public PageSink {
+public:
+    explicit DocumentSink(ReportDocument& document) : document_(document) {}
+    void pageFinished(Page&& page) override { document_.pages.push_back(std::move(page)); }
+
+private:
+    ReportDocument& document_;
+};
+
+// What a run measures. A text export needs only the lines: single-line texts are then not
+// measured, and their widths stay 0 (wrapped boxes are still broken by their measured words).
+enum class Measuring { Glyphs, LinesOnly };
 
 class ReportProducer {
 public:
-    ReportProducer(const ReportLayout& layout, RowSource& rows, const PrintHandlers& handlers);
+    ReportProducer(const ReportLayout& layout, RowSource& rows, const PrintHandlers& handlers,
+                   Measuring measuring = Measuring::Glyphs);
 
-    // Produces every page; false when the sink asked to cancel (the pages so far were handed
+    // Produces every page; false when the sink ended the run (the pages so far were handed
     // over). A failure to read the rows propagates.
     bool run(PageSink& sink);
 
@@ -62,6 +80,8 @@ private:
     const ReportLayout& layout_;
     RowSource& rows_;
     const PrintHandlers& handlers_;
+    const Measuring measuring_;
+    TextMeasure measure_;
     std::map<BandKind, BandRun> bands_;
     PageSink* sink_ = nullptr;
     Page page_;

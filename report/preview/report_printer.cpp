@@ -1,9 +1,6 @@
-#include "report.h"
+#include "report_printer.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -11,30 +8,20 @@
 #include <QPrinter>
 #include <functional>
 
-#include "data_set_rows.h"
 #include "page_painter.h"
-#include "preview_window.h"
+#include "preview_texts.h"
 #include "print_progress.h"
+#include "report.h"
 #include "report_error.h"
-#include "report_texts.h"
 
 namespace report {
 
 namespace {
 
-class PreviewSink : public PageSink {
-public:
-    explicit PreviewSink(PreviewWindow& window) : window_(window) {}
-    void pageFinished(Page&& page) override { window_.addPage(std::move(page)); }
-    bool cancelRequested() const override { return window_.isClosed(); }
-
-private:
-    PreviewWindow& window_;
-};
-
 // Paints finished pages onto the printer as they come, within the chosen page range. Where
 // the print system cannot make copies itself they are painted here: uncollated, each page once
-// per copy; collated, the whole range once per pass, one pass per copy.
+// per copy; collated, the whole range once per pass, one pass per copy. Between rows it gives
+// the event loop a turn, so the progress shows and Cancel takes effect.
 class PrinterSink : public PageSink {
 public:
     PrinterSink(QPrinter& printer, QPainter& painter, PrintProgress& progress)
@@ -53,16 +40,20 @@ public:
         if (ranged && (number_ < printer_.fromPage() || number_ > printer_.toPage())) return;
         for (int copy = 0; copy < (collate_ ? 1 : copies_); ++copy) {
             if (printed_ > 0) printer_.newPage();
-            paintPage(painter_, page, scale_);
+            pagePainter_.paint(page, scale_);
             ++printed_;
         }
     }
-    bool cancelRequested() const override { return progress_.cancelRequested(); }
+    bool rowDone() override {
+        QCoreApplication::processEvents();
+        return !progress_.cancelRequested();
+    }
 
 private:
     QPrinter& printer_;
     QPainter& painter_;
     PrintProgress& progress_;
+    PagePainter pagePainter_{painter_};
     double scale_;
     int copies_;
     bool collate_;
@@ -111,8 +102,7 @@ private:
 
 // One print job: `producePages` hands the pages to the sink once per pass and returns false
 // when the run was cancelled.
-void printJob(QPrinter& printer, QWidget* parent,
-              const std::function<bool(PageSink&)>& producePages) {
+void printJob(QPrinter& printer, QWidget* parent, const std::function<bool(PrinterSink&)>& producePages) {
     PrintJob job(printer, parent);
     PrinterSink sink(printer, job.painter(), job.progress());
     bool completed = true;
@@ -125,74 +115,11 @@ void printJob(QPrinter& printer, QWidget* parent,
 
 }  // namespace
 
-// Refuses a second run while one is in progress (events run between rows, so a command could
-// otherwise start another run over the same rows).
-class Report::RunGuard {
-public:
-    explicit RunGuard(Report& report) : report_(report) {
-        if (report_.running_) throw ReportError(texts::alreadyRunning);
-        report_.running_ = true;
-    }
-    ~RunGuard() { report_.running_ = false; }
+ReportPrinter::ReportPrinter() = default;
 
-private:
-    Report& report_;
-};
+ReportPrinter::~ReportPrinter() = default;
 
-Report::Report(ReportLayout layout, QObject* parent) : QObject(parent), layout_(std::move(layout)) {}
-
-Report::~Report() = default;
-
-void Report::setDataSet(DataSet* dataSet) {
-    rows_ = dataSet ? std::make_unique<DataSetRows>(*dataSet) : nullptr;
-}
-
-void Report::setRowSource(std::unique_ptr<RowSource> rows) { rows_ = std::move(rows); }
-
-void Report::setPrintHandler(const QString& boxName, PrintHandler handler) {
-    handlers_[boxName] = std::move(handler);
-}
-
-RowSource& Report::rows() {
-    if (!rows_) throw ReportError(texts::noRows);
-    return *rows_;
-}
-
-ReportDocument Report::produce() {
-    RunGuard guard(*this);
-    return produceDocument(layout_, rows(), handlers_);
-}
-
-void Report::preview(QWidget* parentWindow) {
-    if (preview_) throw ReportError(texts::alreadyRunning);
-    auto window = std::make_unique<PreviewWindow>(*this, parentWindow ? parentWindow->window() : nullptr);
-    preview_ = window.get();
-    struct Forget {
-        Report* report;
-        ~Forget() { report->preview_ = nullptr; }
-    } forget{this};
-
-    window->setWindowTitle(layout_.title);
-    // The screen's whole work area first, so the window is full size even where no window
-    // manager honours the maximized state.
-    if (QScreen* screen = parentWindow ? parentWindow->screen() : QGuiApplication::primaryScreen())
-        window->setGeometry(screen->availableGeometry());
-    window->showMaximized();
-    {
-        RunGuard guard(*this);
-        window->beginProduction();
-        PreviewSink sink(*window);
-        ReportProducer(layout_, rows(), handlers_).run(sink);
-        window->endProduction();
-    }
-    if (window->isClosed()) return;
-    QEventLoop loop;
-    connect(window.get(), &PreviewWindow::closed, &loop, &QEventLoop::quit);
-    emit previewReady(window.get());
-    if (!window->isClosed()) loop.exec();
-}
-
-QPrinter& Report::printer() {
+QPrinter& ReportPrinter::printer() {
     if (!printer_) {
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer_->setPageSize(QPageSize(QPageSize::Letter));
@@ -203,27 +130,21 @@ QPrinter& Report::printer() {
     return *printer_;
 }
 
-void Report::print(QWidget* parent) {
-    RunGuard guard(*this);
-    RowSource& source = rows();
-    printJob(printer(), parent, [&](PageSink& sink) {
-        return ReportProducer(layout_, source, handlers_).run(sink);
-    });
+void ReportPrinter::print(Report& report, QWidget* parent) {
+    printJob(printer(), parent, [&](PrinterSink& sink) { return report.run(sink); });
 }
 
-void Report::printPages(const ReportDocument& document, QWidget* parent) {
-    RunGuard guard(*this);
-    printJob(printer(), parent, [&](PageSink& sink) {
+void ReportPrinter::printPages(const ReportDocument& document, QWidget* parent) {
+    printJob(printer(), parent, [&](PrinterSink& sink) {
         for (const Page& page : document.pages) {
             sink.pageFinished(Page(page));
-            QCoreApplication::processEvents();
-            if (sink.cancelRequested()) return false;
+            if (!sink.rowDone()) return false;
         }
         return true;
     });
 }
 
-void Report::setupPrinter(QWidget* parent, int pageCount) {
+void ReportPrinter::setup(QWidget* parent, int pageCount) {
     QPrintDialog dialog(&printer(), parent);
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile |
                       QAbstractPrintDialog::PrintCollateCopies |

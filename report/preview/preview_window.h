@@ -17,14 +17,16 @@ namespace report {
 
 class PageView;
 class Report;
+class ReportPrinter;
 
 class PreviewWindow : public QMainWindow {
     Q_OBJECT
 public:
-    PreviewWindow(Report& report, QWidget* parent = nullptr);
+    // `report` is printed again by `printing` from the Print command.
+    PreviewWindow(Report& report, ReportPrinter& printing, QWidget* parent = nullptr);
 
     // Production: the commands that need the whole report wait until it ends.
-    void beginProduction();
+    void beginProduction(Length paperWidth, Length paperHeight);
     void addPage(Page&& page);
     void endProduction();
     bool producing() const { return producing_; }
@@ -37,8 +39,8 @@ public:
     QString statusText() const;
 
     // The commands behind the toolbar's buttons; these take the path instead of asking for it.
-    // Saving writes plain text for ".txt", PDF for ".pdf" and a report file otherwise; loading
-    // replaces the pages only when the whole file was read.
+    // Saving writes the pages held: plain text for ".txt", PDF for ".pdf" and a report file
+    // otherwise; loading replaces the pages only when the whole file was read.
     void saveTo(const QString& path) const;
     void loadFrom(const QString& path);
     void print();
@@ -61,6 +63,7 @@ private:
     void updateState();
 
     Report& report_;
+    ReportPrinter& printing_;
     ReportDocument document_;
     bool loadedFromFile_ = false;
     int current_ = 0;

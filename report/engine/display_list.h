@@ -56,6 +56,13 @@ struct Page {
     int countBands(BandKind kind) const;
 };
 
+// What one page may hold, far above what any report of this program lays out: report files
+// beyond these limits are refused as damaged, and the writer refuses to write them.
+constexpr int kMostItemsPerPage = 100000;
+constexpr int kMostBandsPerPage = kMostItemsPerPage;
+constexpr int kLongestText = 32768;  // characters: 64 KB in a report file
+constexpr int kLongestFontFamily = 256;
+
 struct ReportDocument {
     Length paperWidth = mm(215.9);
     Length paperHeight = mm(279.4);

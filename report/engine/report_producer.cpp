@@ -1,13 +1,11 @@
 #include "report_producer.h"
 
-#include <QCoreApplication>
 #include <algorithm>
 
 #include "field_kind.h"
 #include "locale_settings.h"
 #include "report_error.h"
 #include "report_texts.h"
-#include "text_metrics.h"
 
 namespace report {
 
@@ -35,29 +33,21 @@ Length roomToTheRight(const BandDef& band, const BoxDef& box, Length bandWidth) 
     return limit;
 }
 
-// The first `size` characters of a stored text, without splitting a surrogate pair; a text
-// written by another program may be longer than its field.
-QString cutToFieldSize(const QString& text, int size) {
+// The first `size` characters of a text, without splitting a surrogate pair: a stored text
+// written by another program may be longer than its field, and no line is longer than a page
+// may hold.
+QString cutToSize(const QString& text, int size) {
     if (size <= 0 || text.size() <= size) return text;
     QString kept = text.left(size);
     if (kept.back().isHighSurrogate()) kept.chop(1);
     return kept;
 }
 
-class CollectingSink : public PageSink {
-public:
-    explicit CollectingSink(ReportDocument& document) : document_(document) {}
-    void pageFinished(Page&& page) override { document_.pages.push_back(std::move(page)); }
-
-private:
-    ReportDocument& document_;
-};
-
 }  // namespace
 
 ReportProducer::ReportProducer(const ReportLayout& layout, RowSource& rows,
-                               const PrintHandlers& handlers)
-    : layout_(layout), rows_(rows), handlers_(handlers) {}
+                               const PrintHandlers& handlers, Measuring measuring)
+    : layout_(layout), rows_(rows), handlers_(handlers), measuring_(measuring) {}
 
 void ReportProducer::prepare() {
     bands_.clear();
@@ -97,8 +87,7 @@ bool ReportProducer::run(PageSink& sink) {
             addRowToSums();
             printBand(detail, true);
             rows_.next();
-            if (QCoreApplication::instance()) QCoreApplication::processEvents();
-            if (sink.cancelRequested()) return false;
+            if (!sink.rowDone()) return false;
         }
         if (!fits(summary)) changePage();
         printBand(summary, false);
@@ -178,7 +167,7 @@ QString ReportProducer::boxText(const BoxRun& box, bool withRow) const {
             try {
                 const FieldKind kind = rows_.fieldKind(box.field);
                 text = fieldtext::displayText(kind, value, LocaleSettings::current());
-                if (kind == FieldKind::Text) text = cutToFieldSize(text, rows_.fieldSize(box.field));
+                if (kind == FieldKind::Text) text = cutToSize(text, rows_.fieldSize(box.field));
             } catch (const std::exception&) {
                 text.clear();  // a value that does not convert leaves the box empty
             }
@@ -201,6 +190,7 @@ void ReportProducer::placeBox(const BoxRun& box, const QString& text, const Area
     const FontDef& font = def.font.family.isEmpty() ? layout_.font : def.font;
     const Length left = bandArea.left + def.left;
     const Length top = bandArea.top + def.top;
+    const bool glyphs = measuring_ == Measuring::Glyphs;
 
     Primitive fill;
     fill.kind = Primitive::Kind::WhiteFill;
@@ -213,12 +203,14 @@ void ReportProducer::placeBox(const BoxRun& box, const QString& text, const Area
     line.alignment = def.alignment;
 
     if (def.autoSize) {
-        line.text = singleLine(text);
-        line.textWidth = textWidth(font, line.text);
-        if (line.textWidth == 0) return;  // an empty box has no width to paint
-        line.area = {left, top, line.textWidth, def.height};
+        if (text.isEmpty()) return;  // an empty box has no width to paint
+        line.text = cutToSize(singleLine(text), kLongestText);
+        const Length room = bandArea.left + box.clipRight - left;
+        line.textWidth = glyphs ? measure_.width(font, line.text) : 0;
+        if (glyphs && line.textWidth == 0) return;
+        line.area = {left, top, glyphs ? line.textWidth : room, def.height};
         line.clip = line.area;
-        line.clip.width = std::min(line.textWidth, bandArea.left + box.clipRight - left);
+        line.clip.width = std::max(0, std::min(line.area.width, room));
         fill.area = line.clip;
         page_.items.push_back(fill);
         page_.items.push_back(line);
@@ -229,26 +221,34 @@ void ReportProducer::placeBox(const BoxRun& box, const QString& text, const Area
     fill.area = boxArea;
     page_.items.push_back(fill);
     if (text.isEmpty()) return;
-    const Length height = lineHeight(font);
     if (def.condenseToFit) {
-        line.text = singleLine(text);
-        line.textWidth = textWidth(font, line.text);
+        line.text = cutToSize(singleLine(text), kLongestText);
+        line.textWidth = glyphs ? measure_.width(font, line.text) : 0;
         line.condensed = line.textWidth > def.width;
-        line.area = {left, top, def.width, height};
+        line.area = {left, top, def.width, measure_.lineHeight(font)};
         line.clip = boxArea;
         page_.items.push_back(line);
         return;
     }
-    const QStringList lines = wrapAtBlanks(font, text, def.width);
+    const Length height = measure_.lineHeight(font);
+    const QStringList lines = measure_.wrapAtBlanks(font, text, def.width);
     for (int k = 0; k < lines.size(); ++k) {
         if (k > 0 && (k + 1) * height > def.height) break;  // lines beyond the box's height
-        line.text = lines[k];
+        line.text = cutToSize(lines[k], kLongestText);
         line.line = k;
-        line.textWidth = textWidth(font, line.text);
+        line.textWidth = glyphs ? measure_.width(font, line.text) : 0;
         line.area = {left, top + k * height, def.width, height};
         line.clip = boxArea;
         page_.items.push_back(line);
     }
+}
+
+ReportDocument produceDocument(const ReportLayout& layout, RowSource& rows,
+                               const PrintHandlers& handlers) {
+    ReportDocument document{layout.paperWidth, layout.paperHeight, {}};
+    DocumentSink sink(document);
+    ReportProducer(layout, rows, handlers).run(sink);
+    return document;
 }
 
 void ReportProducer::addRowToSums() {
@@ -260,16 +260,6 @@ void ReportProducer::addRowToSums() {
             box.sum = box.sum.value_or(0.0) + product;
         }
     }
-}
-
-ReportDocument produceDocument(const ReportLayout& layout, RowSource& rows,
-                               const PrintHandlers& handlers) {
-    ReportDocument document;
-    document.paperWidth = layout.paperWidth;
-    document.paperHeight = layout.paperHeight;
-    CollectingSink sink(document);
-    ReportProducer(layout, rows, handlers).run(sink);
-    return document;
 }
 
 }  // namespace report

@@ -1,17 +1,9 @@
 #pragma once
-// The user-visible texts of the invoice report, its preview window, printing and report files.
+// The user-visible texts of the report's preview window and printing.
 
 #include <QString>
 
 namespace report::texts {
-
-// Production.
-inline const QString fieldNotFound = QStringLiteral("%1: Field '%2' not found");
-inline const QString alreadyRunning = QStringLiteral("The report is already being produced");
-inline const QString noRows = QStringLiteral("The report has no data set");
-
-// The invoice's grand total: this prefix, then the amount with a comma and two decimals.
-inline const QString totalPrefix = QStringLiteral("R$ ");
 
 // Preview window.
 inline const QString zoomToFit = QStringLiteral("Zoom to fit");
@@ -40,14 +32,5 @@ inline const QString printingCaption = QStringLiteral("Printing");
 inline const QString printingPage = QStringLiteral("Printing page %1");
 inline const QString cancel = QStringLiteral("Cancel");
 inline const QString printerUnavailable = QStringLiteral("The printer cannot be used");
-
-// Report files.
-inline const QString fileMissing = QStringLiteral("The report file %1 does not exist");
-inline const QString fileUnreadable = QStringLiteral("Cannot read %1: %2");
-inline const QString fileUnwritable = QStringLiteral("Cannot write %1: %2");
-inline const QString fileForeign = QStringLiteral("%1 is not a report file");
-inline const QString fileDamaged = QStringLiteral("The report file %1 is damaged or incomplete");
-inline const QString fileTooNew =
-    QStringLiteral("The report file %1 was written by a newer version of this program");
 
 }  // namespace report::texts
