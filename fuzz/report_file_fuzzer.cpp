@@ -1,7 +1,7 @@
 // The report file loader and the text export of what it loaded: any bytes are a report or a
 // refusal with a message; a loaded report comes back from its own writer unchanged, and its text
-// stays in proportion to the file. Bytes without the report header are taken as a payload and
-// given a sound header (format 2 or 3 by the first byte), so the payload's reader is reached.
+// stays in proportion to the file. Bytes without the report header are taken as a format byte
+// (odd: format 2, even: 3) and a payload, given a sound header, so the payload's reader is reached.
 #include <QByteArray>
 #include <QDataStream>
 #include <cstdint>
@@ -13,10 +13,11 @@
 
 namespace {
 
-QByteArray withHeader(const QByteArray& payload) {
+QByteArray withHeader(const QByteArray& input) {
+    const quint32 version = !input.isEmpty() && (input[0] & 1) ? 2 : 3;
+    const QByteArray payload = input.mid(1);
     QByteArray bytes("NFREPORT");
     QDataStream header(&bytes, QIODevice::Append);
-    const quint32 version = !payload.isEmpty() && (payload[0] & 1) ? 2 : 3;
     header << version << quint64(payload.size()) << quint16(qChecksum(QByteArrayView(payload)));
     return bytes + payload;
 }

@@ -66,7 +66,16 @@ void writePage(QDataStream& out, const Page& page) {
     }
 }
 
-bool validArea(const Area& a) { return a.width >= 0 && a.height >= 0; }
+// Coordinates and sizes whose sums stay far inside a Length.
+constexpr Length kFarthest = 1 << 29;
+
+bool validPlace(Length at) { return at >= -kFarthest && at <= kFarthest; }
+
+bool validSize(Length size) { return size >= 0 && size <= kFarthest; }
+
+bool validArea(const Area& a) {
+    return validPlace(a.left) && validPlace(a.top) && validSize(a.width) && validSize(a.height);
+}
 
 bool validPaper(Length width, Length height) {
     return width > 0 && height > 0 && width <= kLargestPaper && height <= kLargestPaper;
@@ -217,11 +226,11 @@ bool withinFileLimits(const Page& page) {
     if (page.bands.size() > std::size_t(kMostBandsPerPage) || page.items.size() > std::size_t(kMostItemsPerPage))
         return false;
     for (const PlacedBand& band : page.bands)
-        if (band.height < 0) return false;
+        if (!validPlace(band.top) || !validSize(band.height)) return false;
     const int bandCount = static_cast<int>(page.bands.size());
     for (const Primitive& item : page.items) {
         if (item.band < -1 || item.band >= bandCount || !validArea(item.area) || !validArea(item.clip) ||
-            item.textWidth < 0 || item.text.size() > kLongestText ||
+            !validSize(item.textWidth) || item.text.size() > kLongestText ||
             item.font.family.size() > kLongestFontFamily ||
             !(item.font.pointSize > 0 && item.font.pointSize < 1000))
             return false;

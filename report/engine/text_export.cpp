@@ -13,16 +13,16 @@ namespace {
 constexpr Length kColumnWidth = mm(2.0);
 constexpr int kWidestStart = 1000;  // columns: 2 m of paper
 
-int column(Length x) { return static_cast<int>((qint64(x) + kColumnWidth / 2) / kColumnWidth); }
+qint64 column(qint64 x) { return (x + kColumnWidth / 2) / kColumnWidth; }
 
 // The column a text starts in, from the side its box aligns it to, counted from `origin`.
 int startColumn(const Primitive& text, Length origin) {
-    const int length = static_cast<int>(text.text.size());
-    const Length left = text.area.left - origin;
-    int start = column(left);
+    const qint64 length = text.text.size();
+    const qint64 left = qint64(text.area.left) - origin;
+    qint64 start = column(left);
     if (text.alignment == BoxAlignment::Center) start = column(left + text.area.width / 2) - length / 2;
     if (text.alignment == BoxAlignment::Right) start = column(left + text.area.width) - length;
-    return std::clamp(start, 0, kWidestStart);
+    return static_cast<int>(std::clamp<qint64>(start, 0, kWidestStart));
 }
 
 // The bands' left edge: where the leftmost fill starts (each band paints its area first).

@@ -167,6 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
                     return onePage(1, [](QDataStream& out) { textItem(out, QString(kLongestText + 1, 'x')); });
                 },
                 "The report file %1 is damaged or incomplete"},
+        BadFile{"TextFarBeyondAnyPaper",
+                [](const QByteArray&) { return onePage(1, [](QDataStream& out) { textItem(out, "1", INT_MAX - 10); }); },
+                "The report file %1 is damaged or incomplete"},
         BadFile{"NegativeWidth",
                 [](const QByteArray&) { return onePage(1, [](QDataStream& out) { textItem(out, "1", 1000, -5); }); },
                 "The report file %1 is damaged or incomplete"},
@@ -208,7 +211,7 @@ TEST(ReportFile, AThousandMegabyteFileIsRefusedBeforeItIsRead) {
 // A report file within the limits, whose texts all stand far off the paper: its text export
 // stays in proportion to the file.
 TEST(ReportFile, ALoadedReportsTextIsInProportionToTheFile) {
-    const QByteArray bytes = onePage(5000, [](QDataStream& out) { textItem(out, "x", INT_MAX / 2); });
+    const QByteArray bytes = onePage(5000, [](QDataStream& out) { textItem(out, "x", 1 << 29); });
     const ReportDocument loaded = decodeReport(bytes, "far.nfr");
     ASSERT_EQ(loaded.pages.at(0).items.size(), 5000u);
     EXPECT_LT(documentText(loaded).toUtf8().size(), 4 * bytes.size());
