@@ -20,14 +20,11 @@ class ReportPreview : public QObject {
 public:
     explicit ReportPreview(Report& report, QObject* parent = nullptr);
 
-    Report& report() const { return report_; }
-
     // A failure while producing passes to the caller. The window belongs to `parentWindow`'s
     // window group (so a modal parent does not block it).
     void preview(QWidget* parentWindow = nullptr);
     PreviewWindow* openPreview() const { return window_; }
 
-    ReportPrinter& printing() { return printing_; }
     QPrinter& printer() { return printing_.printer(); }
 
 signals:
