@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTextLayout>
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -12,16 +13,14 @@ namespace report {
 
 namespace {
 
+using Span = PagePainter::Span;
+
 // Later boxes of a band looked at to find what covers a text: every band this program lays out
 // has far fewer; past them (a damaged or crafted page) a text counts as showing, so painting
 // stays linear in the page's items.
 constexpr std::size_t kCoversLookedAt = 256;
 
 QRectF rectOf(const Area& area) { return QRectF(area.left, area.top, area.width, area.height); }
-
-struct Span {
-    double left, right;
-};
 
 // `spans` less the stretch from `left` to `right`.
 std::vector<Span> without(const std::vector<Span>& spans, double left, double right) {
@@ -51,12 +50,29 @@ std::vector<Span> visibleSpans(const Page& page, std::size_t index, Length heigh
     return spans;
 }
 
+// The first piece of a partly hidden text that is laid out, in characters.
+constexpr int kFirstPiece = 256;
+
 bool inside(const Area& inner, const Area& outer) {
     return inner.left >= outer.left && inner.right() <= outer.right() && inner.top >= outer.top &&
            inner.bottom() <= outer.bottom();
 }
 
 }  // namespace
+
+// One line of text laid out on a device, without wrapping.
+struct PagePainter::LaidOutLine {
+    LaidOutLine(const QString& text, const QFont& font, QPaintDevice* device) : layout(text, font, device) {
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        line = layout.createLine();
+        layout.endLayout();
+    }
+    QTextLayout layout;
+    QTextLine line;
+};
 
 void PagePainter::paint(const Page& page, double scale) {
     painter_.save();
@@ -132,42 +148,57 @@ void PagePainter::text(const Page& page, std::size_t index) {
     if (whole) {
         painter_.drawText(QPointF(start, baseline), item.text);
     } else {
-        // Laid out to find where each character lies, and only the runs that show drawn.
-        QTextLayout layout(item.text, measure_.font(item.font), painter_.device());
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        const QTextLine line = layout.createLine();
-        layout.endLayout();
-        const double from = item.condensed || item.alignment == BoxAlignment::Left
-                                ? item.area.left
-                                : item.alignment == BoxAlignment::Right
-                                      ? item.area.right() - line.naturalTextWidth()
-                                      : item.area.left + (item.area.width - line.naturalTextWidth()) / 2;
-        const auto onPage = [&](double x) { return item.area.left + (x - item.area.left) * narrowing; };
-        const auto shows = [&](double left, double right) {
-            return std::any_of(visible.begin(), visible.end(),
-                               [&](const Span& span) { return left < span.right && right > span.left; });
-        };
-        for (int k = 0; k < item.text.size();) {
-            int next = layout.nextCursorPosition(k);
-            if (!shows(onPage(from + line.cursorToX(k)), onPage(from + line.cursorToX(next)))) {
-                k = next;
-                continue;
-            }
-            const int runStart = k;
-            while (next < item.text.size()) {
-                const int after = layout.nextCursorPosition(next);
-                if (!shows(onPage(from + line.cursorToX(next)), onPage(from + line.cursorToX(after)))) break;
-                next = after;
-            }
-            painter_.drawText(QPointF(from + line.cursorToX(runStart), baseline),
-                              item.text.mid(runStart, next - runStart));
-            k = next;
-        }
+        drawShowingRuns(item, visible, narrowing, baseline);
     }
     if (item.condensed) painter_.setWorldTransform(base);
+}
+
+// Lays out only as much of the text as reaches the stretches that show (from its aligned end,
+// doubling), finds the characters each stretch touches by position, and draws those runs. So a
+// long text costs in proportion to what shows, not one look-up per character.
+void PagePainter::drawShowingRuns(const Primitive& item, const std::vector<Span>& visible,
+                                  double narrowing, double baseline) {
+    const QString& text = item.text;
+    const int length = static_cast<int>(text.size());
+    const double leftmost = visible.front().left;
+    const double rightmost = item.area.left + (visible.back().right - item.area.left) / narrowing;
+    const bool fromLeft = item.condensed || item.alignment == BoxAlignment::Left;
+    const bool fromRight = !item.condensed && item.alignment == BoxAlignment::Right;
+
+    std::unique_ptr<LaidOutLine> piece;
+    int offset = 0;
+    double from = item.area.left;  // where the piece starts on the page, before any narrowing
+    for (int count = std::min(length, kFirstPiece);; count = std::min(length, count * 2)) {
+        if (fromLeft && count < length && text[count - 1].isHighSurrogate()) ++count;
+        if (fromRight && count < length && text[length - count].isLowSurrogate()) ++count;
+        offset = fromRight ? length - count : 0;
+        piece = std::make_unique<LaidOutLine>(text.mid(offset, fromLeft || fromRight ? count : length),
+                                              measure_.font(item.font), painter_.device());
+        const double width = piece->line.naturalTextWidth();
+        if (fromRight) from = item.area.right() - width;
+        if (!fromLeft && !fromRight) from = item.area.left + (item.area.width - width) / 2;
+        if (count >= length || (fromLeft && from + width >= rightmost) || (fromRight && from <= leftmost) ||
+            (!fromLeft && !fromRight))
+            break;
+    }
+
+    const QTextLine& line = piece->line;
+    const int pieceLength = static_cast<int>(piece->layout.text().size());
+    const double width = line.naturalTextWidth();
+    const auto onLine = [&](double pageX) { return item.area.left + (pageX - item.area.left) / narrowing - from; };
+    std::vector<std::pair<int, int>> runs;  // [first, end) of the piece's characters that show
+    for (const Span& span : visible) {
+        const double left = onLine(span.left), right = onLine(span.right);
+        if (right <= 0 || left >= width) continue;
+        const int first = left <= 0 ? 0 : line.xToCursor(left, QTextLine::CursorOnCharacter);
+        int end = right >= width ? pieceLength : line.xToCursor(right, QTextLine::CursorOnCharacter);
+        if (end < pieceLength && line.cursorToX(end) < right) end = piece->layout.nextCursorPosition(end);
+        if (first >= end) continue;
+        if (!runs.empty() && runs.back().second >= first) runs.back().second = std::max(runs.back().second, end);
+        else runs.push_back({first, end});
+    }
+    for (const auto& [first, end] : runs)
+        painter_.drawText(QPointF(from + line.cursorToX(first), baseline), text.mid(offset + first, end - first));
 }
 
 void paintPage(QPainter& painter, const Page& page, double scale) {

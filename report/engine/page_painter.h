@@ -3,6 +3,8 @@
 // state (font, clip) changes only where the next item needs another one, so a PDF holds one
 // font and clip setting per run of texts that share them, not one per text.
 
+#include <vector>
+
 #include "display_list.h"
 #include "text_metrics.h"
 
@@ -19,9 +21,18 @@ public:
     // pixels per hundredth of a millimetre. The painter's state is as before afterwards.
     void paint(const Page& page, double scale);
 
+    // A stretch of a text line's width where it shows, in page units.
+    struct Span {
+        double left, right;
+    };
+
 private:
+    struct LaidOutLine;
+
     void fill(const Primitive& item);
     void text(const Page& page, std::size_t index);
+    void drawShowingRuns(const Primitive& item, const std::vector<Span>& visible, double narrowing,
+                         double baseline);
     void useFont(const FontDef& font);
     void useClip(const Area* clip);  // nullptr: none
 
