@@ -7,8 +7,9 @@
 //              the same texts with the same fonts at the same places over the same white boxes,
 //              one drawText per text, on the same number of Letter pages
 //   base-text  the sqlite3 C API reading the same join into text
-// It prints each job's time, peak resident memory and file size, and the ratios of the report
-// to its baseline. Run: build/bench/report_bench [ITEMS...]   (TMPDIR for the folder)
+// Each pair of jobs runs three times, report and baseline in turn; it prints the median time,
+// the peak resident memory and the file size of each, and the ratios of the report to its
+// baseline. Run: build/bench/report_bench [ITEMS...]   (TMPDIR for the folder)
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -16,6 +17,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -251,6 +253,16 @@ Result measure(const char* self, const std::string& job, const std::string& fold
     return result;
 }
 
+constexpr int kRounds = 3;
+
+// The median time; the largest peak memory; the file size (the same every round).
+Result median(std::vector<Result> rounds) {
+    std::sort(rounds.begin(), rounds.end(), [](const Result& a, const Result& b) { return a.ms < b.ms; });
+    Result result = rounds[rounds.size() / 2];
+    for (const Result& round : rounds) result.peakMb = std::max(result.peakMb, round.peakMb);
+    return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -270,8 +282,13 @@ int main(int argc, char** argv) {
         const std::string base = root.filePath(QString("out%1").arg(items)).toStdString();
         for (const char* kind : {"pdf", "text"}) {
             const std::string suffix = std::strcmp(kind, "pdf") == 0 ? ".pdf" : ".txt";
-            const Result report = measure(argv[0], kind, folder, base + suffix);
-            const Result plain = measure(argv[0], std::string("base-") + kind, folder, base + "-base" + suffix);
+            std::vector<Result> reports, plains;
+            for (int round = 0; round < kRounds; ++round) {
+                reports.push_back(measure(argv[0], kind, folder, base + suffix));
+                plains.push_back(measure(argv[0], std::string("base-") + kind, folder, base + "-base" + suffix));
+            }
+            const Result report = median(reports);
+            const Result plain = median(plains);
             std::printf("%7d  %-9s %10.1f %10.1f %10.3f\n", items, kind, report.ms, report.peakMb, report.sizeMb);
             std::printf("%7d  %-9s %10.1f %10.1f %10.3f   time %.2fx, size %.2fx\n", items,
                         (std::string("base-") + kind).c_str(), plain.ms, plain.peakMb, plain.sizeMb,

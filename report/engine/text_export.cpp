@@ -67,7 +67,8 @@ QString pageText(const Page& page) {
             if (placed.text) {
                 int start = placed.start;
                 if (!out.isEmpty()) start = std::max(start, static_cast<int>(out.size()) + 1);
-                out = out.leftJustified(start, ' ') + *placed.text;
+                out.resize(std::max<qsizetype>(start, out.size()), QLatin1Char(' '));
+                out += *placed.text;
             }
             if (k + 1 == texts.size() || texts[k + 1].line != placed.line) {
                 text += out + '\n';

@@ -66,6 +66,8 @@ QStringList wrapAtBlanks(const FontDef& font, const QString& text, Length width)
 }
 
 QString singleLine(const QString& text) {
+    const auto breaksLine = [](QChar c) { return c == '\n' || c == '\r' || c == '\t'; };
+    if (std::none_of(text.begin(), text.end(), breaksLine)) return text;
     QString line = text;
     for (QChar& c : line)
         if (c == '\n' || c == '\r' || c == '\t') c = ' ';
