@@ -7,7 +7,7 @@
 //              the same texts with the same fonts at the same places over the same white boxes,
 //              one drawText per text, on the same number of Letter pages
 //   base-text  the sqlite3 C API reading the same join into text
-// Each pair of jobs runs three times, report and baseline in turn; it prints the median time,
+// Each pair of jobs runs five times, report and baseline in turn; it prints the median time,
 // the peak resident memory and the file size of each, and the ratios of the report to its
 // baseline. Run: build/bench/report_bench [ITEMS...]   (TMPDIR for the folder)
 #include <QDir>
@@ -253,7 +253,7 @@ Result measure(const char* self, const std::string& job, const std::string& fold
     return result;
 }
 
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 // The median time; the largest peak memory; the file size (the same every round).
 Result median(std::vector<Result> rounds) {

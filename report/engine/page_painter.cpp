@@ -119,7 +119,7 @@ void PagePainter::text(const Page& page, std::size_t index) {
     const Primitive& item = page.items[index];
     if (item.text.isEmpty()) return;
     const QFontMetricsF& metrics = measure_.metrics(item.font);
-    const Length height = static_cast<Length>(std::ceil(metrics.height()));
+    const Length height = measure_.lineHeight(item.font);
     const std::vector<Span> visible = visibleSpans(page, index, height);
     if (visible.empty()) return;
 

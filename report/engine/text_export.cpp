@@ -61,18 +61,18 @@ QString pageText(const Page& page) {
         std::stable_sort(texts.begin(), texts.end(), [](const Placed& a, const Placed& b) {
             return a.line != b.line ? a.line < b.line : a.start < b.start;
         });
-        QString out;
+        qsizetype lineStart = text.size();
         for (std::size_t k = 0; k < texts.size(); ++k) {
             const Placed& placed = texts[k];
             if (placed.text) {
-                int start = placed.start;
-                if (!out.isEmpty()) start = std::max(start, static_cast<int>(out.size()) + 1);
-                out.resize(std::max<qsizetype>(start, out.size()), QLatin1Char(' '));
-                out += *placed.text;
+                const qsizetype used = text.size() - lineStart;
+                const qsizetype start = used > 0 ? std::max<qsizetype>(placed.start, used + 1) : placed.start;
+                text.resize(lineStart + start, QLatin1Char(' '));
+                text += *placed.text;
             }
             if (k + 1 == texts.size() || texts[k + 1].line != placed.line) {
-                text += out + '\n';
-                out.clear();
+                text += QLatin1Char('\n');
+                lineStart = text.size();
             }
         }
     }

@@ -17,7 +17,8 @@ TextMeasure::Entry& TextMeasure::entry(const FontDef& def) {
     for (Entry& e : entries_)
         if (e.def == def) return e;
     const QFont font = reportFont(def);
-    entries_.push_back({def, font, QFontMetricsF(font)});
+    const QFontMetricsF metrics(font);
+    entries_.push_back({def, font, metrics, static_cast<Length>(std::ceil(metrics.height()))});
     return entries_.back();
 }
 
@@ -30,9 +31,7 @@ Length TextMeasure::width(const FontDef& font, const QString& text) {
     return static_cast<Length>(std::ceil(metrics(font).horizontalAdvance(text)));
 }
 
-Length TextMeasure::lineHeight(const FontDef& font) {
-    return static_cast<Length>(std::ceil(metrics(font).height()));
-}
+Length TextMeasure::lineHeight(const FontDef& font) { return entry(font).lineHeight; }
 
 QStringList TextMeasure::wrapAtBlanks(const FontDef& font, const QString& text, Length width) {
     const auto breaks = [](QChar c) { return c == ' ' || c == '\n' || c == '\r'; };

@@ -32,6 +32,7 @@ private:
         FontDef def;
         QFont font;
         QFontMetricsF metrics;
+        Length lineHeight;
     };
     Entry& entry(const FontDef& def);
 
