@@ -11,6 +11,7 @@
 #include "query.h"
 #include "relatorio_texts.h"
 #include "report.h"
+#include "report_preview.h"
 #include "report_query.h"
 
 TForm6* Form6 = nullptr;
@@ -21,7 +22,8 @@ TForm6::TForm6(QWidget* parent)
       BitBtn1(new PushButton(relatoriotexts::previewButton, this)),
       Edit1(new QLineEdit(relatoriotexts::initialNumber, this)),
       Query1(new Query(QStringLiteral("Query1"), this)),
-      Report1(new report::Report(report::invoiceLayout(), this)) {
+      Report1(new report::Report(report::invoiceLayout(), this)),
+      Preview1(new report::ReportPreview(*Report1, this)) {
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(relatoriotexts::caption);
     setFixedSize(470, 58);
@@ -37,6 +39,7 @@ TForm6::TForm6(QWidget* parent)
     Query1->setSql(report::creationStatement());
 
     Report1->setObjectName(QStringLiteral("Report1"));
+    Preview1->setObjectName(QStringLiteral("Preview1"));
     Report1->setDataSet(Query1);
     Report1->setPrintHandler(report::kTotalBoxName, [this](QString& value) { QRExpr1Print(value); });
 
@@ -47,7 +50,7 @@ void TForm6::BitBtn1Click() {
     try {
         // One preview at a time: the report has one query, which a second request would
         // rebuild under the open window (and under its print command).
-        if (report::PreviewWindow* open = Report1->openPreview()) {
+        if (report::PreviewWindow* open = Preview1->openPreview()) {
             open->raise();
             open->activateWindow();
             return;
@@ -74,7 +77,7 @@ void TForm6::carregar_query() {
             Query1->setSql(lastOpened);
             throw;
         }
-        Report1->preview(this);
+        Preview1->preview(this);
     } catch (...) {
     }
 }

@@ -9,7 +9,10 @@ class QLineEdit;
 class QPushButton;
 class Query;
 
-namespace report { class Report; }
+namespace report {
+class Report;
+class ReportPreview;
+}  // namespace report
 
 class TForm6 : public QWidget {
     Q_OBJECT
@@ -22,6 +25,7 @@ public:
     QLineEdit* Edit1;
     Query* Query1;
     report::Report* Report1;
+    report::ReportPreview* Preview1;  // Report1's preview window and printing
 
     // A request: a typed whole number greater than zero rebuilds the query and previews it;
     // anything else does nothing. While a preview is open a further request only brings that

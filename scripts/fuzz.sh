@@ -9,7 +9,7 @@ if [ -z "${BUILD_DIR:-}" ]; then
   scripts/build.sh asan fuzzers
   BUILD_DIR=build-asan
 fi
-for fuzzer in fuzz_field_text fuzz_engine_config fuzz_sql_guards; do
+for fuzzer in fuzz_field_text fuzz_engine_config fuzz_sql_guards fuzz_report_file; do
   echo "== $fuzzer, ${seconds}s"
   "$BUILD_DIR/fuzz/$fuzzer" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=4096 \
     -print_final_stats=1 "fuzz/corpus/$fuzzer"

@@ -10,7 +10,7 @@
 #include "principal.h"
 #include "query.h"
 #include "relatorio.h"
-#include "report.h"
+#include "report_preview.h"
 #include "startup.h"
 #include "support/modal.h"
 #include "support/temp_database.h"
@@ -158,7 +158,7 @@ TEST_F(MainMenu, PrintButtonRunsTheReportQueryAgainBeforeEachShowing) {
 // the main menu shows it without a message and the next number prints.
 TEST_F(MainMenu, ANumberTheEngineRefusesLeavesThePrintScreenUsable) {
     int previews = 0;
-    QObject::connect(Form6->Report1, &report::Report::previewReady,
+    QObject::connect(Form6->Preview1, &report::ReportPreview::previewReady,
                      [&](report::PreviewWindow* window) {
                          ++previews;
                          window->close();

@@ -23,7 +23,7 @@
 #include "principal.h"
 #include "produto.h"
 #include "relatorio.h"
-#include "report.h"
+#include "report_preview.h"
 #include "spin_edit.h"
 #include "startup.h"
 #include "support/modal.h"
@@ -229,7 +229,7 @@ QString printInvoice() {
     QString reportText;
     int previews = 0;
     auto connection = QObject::connect(
-        Form6->Report1, &report::Report::previewReady, [&](report::PreviewWindow* window) {
+        Form6->Preview1, &report::ReportPreview::previewReady, [&](report::PreviewWindow* window) {
             ++previews;
             reportText = report::documentText(window->document());
             window->activateWindow();

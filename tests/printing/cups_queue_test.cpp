@@ -16,6 +16,7 @@
 #include "invoice_layout.h"
 #include "invoice_total.h"
 #include "report.h"
+#include "report_printer.h"
 #include "report/invoice_rows.h"
 #include "support/modal.h"
 
@@ -70,6 +71,7 @@ TEST(CupsQueue, TheDialogKeepsTheChosenQueueAndTheInvoicePrintsThroughIt) {
     invoice.setRowSource(
         std::make_unique<report_testing::InvoiceRows>(5, report_testing::manyItems(80)));
     invoice.setPrintHandler(kTotalBoxName, &writeInvoiceTotal);
+    ReportPrinter printing;
 
     // The dialog lists the queue; the one chosen there stays with the report.
     QString listed;
@@ -80,22 +82,22 @@ TEST(CupsQueue, TheDialogKeepsTheChosenQueueAndTheInvoicePrintsThroughIt) {
         }
         dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
-    invoice.setupPrinter(nullptr, 3);
+    printing.setup(nullptr, 3);
     ASSERT_EQ(listed, queue);
-    EXPECT_EQ(invoice.printer().printerName(), queue);
-    EXPECT_EQ(invoice.printer().outputFormat(), QPrinter::NativeFormat);
+    EXPECT_EQ(printing.printer().printerName(), queue);
+    EXPECT_EQ(printing.printer().outputFormat(), QPrinter::NativeFormat);
 
     QString shownAgain;
     whenModal([&](QWidget* dialog) {
         if (QComboBox* printers = printerList(dialog, queue)) shownAgain = printers->currentText();
         dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
     });
-    invoice.setupPrinter(nullptr, 3);
+    printing.setup(nullptr, 3);
     EXPECT_EQ(shownAgain, queue);
-    EXPECT_EQ(invoice.printer().printerName(), queue);
+    EXPECT_EQ(printing.printer().printerName(), queue);
 
     const QStringList before = pdfFiles(out);
-    invoice.print();
+    printing.print(invoice);
     const QString pdf = nextPdf(out, before, queue);
     ASSERT_FALSE(pdf.isEmpty()) << "cups-pdf wrote nothing into " << out.toStdString();
     const QString text = pdfText(pdf);

@@ -21,6 +21,7 @@
 #include "record_frame.h"
 #include "relatorio.h"
 #include "report.h"
+#include "report_preview.h"
 #include "support/box_collector.h"
 
 using reliability::FaultVfs;
@@ -98,7 +99,7 @@ TEST(PrintScreenUnderFaults, IsSilentThenPrintsOnceTheFaultIsGone) {
     report_testing::InvoiceDatabase database;
     TForm6 form;
     int previews = 0;
-    QObject::connect(form.Report1, &report::Report::previewReady, [&](report::PreviewWindow* window) {
+    QObject::connect(form.Preview1, &report::ReportPreview::previewReady, [&](report::PreviewWindow* window) {
         ++previews;
         window->close();
     });

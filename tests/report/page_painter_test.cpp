@@ -29,6 +29,7 @@ struct HiddenText {
     double coverLeft, coverRight;  // a white box painted after the text; equal for none
     bool coverWholeHeight;
     const char* textLayer;  // blanks collapsed
+    int repeats = 1;        // the digits written this many times over
 };
 
 class HiddenTextTest : public ::testing::TestWithParam<HiddenText> {
@@ -45,10 +46,10 @@ protected:
         text.band = 0;
         text.area = {kLeft, kTop, at(c.boxWidth) - kLeft, height};
         text.clip = {at(c.clipLeft), kTop, at(c.clipRight) - at(c.clipLeft), height};
-        text.text = kDigits;
+        text.text = kDigits.repeated(c.repeats);
         text.font = kFont;
         text.alignment = c.alignment;
-        text.textWidth = textWidth(kFont, kDigits);
+        text.textWidth = textWidth(kFont, text.text);
         page.items.push_back(text);
         if (c.coverRight > c.coverLeft) {
             Primitive cover;
@@ -113,7 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
         HiddenText{"UnderALaterBox", A::Left, 10, 0, 10, 2.5, 6.5, true, "012 6789"},
         HiddenText{"UnderALaterBoxPastItsClip", A::Left, 10, 0, 8.5, 2.5, 6.5, true, "012 678"},
         HiddenText{"LaterBoxShorterThanTheLine", A::Left, 10, 0, 10, 2.5, 6.5, false, "0123456789"},
-        HiddenText{"WhollyCovered", A::Left, 10, 0, 10, -1, 11, true, ""}),
+        HiddenText{"WhollyCovered", A::Left, 10, 0, 10, -1, 11, true, ""},
+        HiddenText{"LongTextClippedOnTheRight", A::Left, 10, 0, 4.5, 0, 0, true, "01234", 300},
+        HiddenText{"LongTextSpillingLeftOfItsBox", A::Right, 4.5, 0, 4.5, 0, 0, true, "56789", 300}),
     [](const ::testing::TestParamInfo<HiddenText>& info) { return std::string(info.param.name); });
 
 }  // namespace

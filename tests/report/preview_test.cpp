@@ -23,6 +23,7 @@
 #include "preview_window.h"
 #include "print_progress.h"
 #include "report.h"
+#include "report_preview.h"
 #include "report_error.h"
 #include "support/modal.h"
 
@@ -33,7 +34,7 @@ namespace {
 
 class PreviewTest : public ::testing::Test {
 protected:
-    PreviewTest() : invoice(invoiceLayout()) {
+    PreviewTest() : invoice(invoiceLayout()), previewing(invoice) {
         invoice.setRowSource(std::make_unique<InvoiceRows>(5, manyItems(80)));  // three pages
         invoice.setPrintHandler(kTotalBoxName, &writeInvoiceTotal);
     }
@@ -41,7 +42,7 @@ protected:
     // Runs `whileOpen` once the preview waits for the user; the preview must then be closed.
     void preview(std::function<void(PreviewWindow&)> whileOpen) {
         int shown = 0;
-        auto connection = QObject::connect(&invoice, &Report::previewReady, [&](PreviewWindow* window) {
+        auto connection = QObject::connect(&previewing, &ReportPreview::previewReady, [&](PreviewWindow* window) {
             ++shown;
             window->activateWindow();
             if (!QTest::qWaitForWindowActive(window)) ADD_FAILURE() << "preview not active";
@@ -51,13 +52,14 @@ protected:
                 window->close();
             }
         });
-        invoice.preview();
+        previewing.preview();
         QObject::disconnect(connection);
         EXPECT_EQ(shown, 1);
-        EXPECT_EQ(invoice.openPreview(), nullptr);
+        EXPECT_EQ(previewing.openPreview(), nullptr);
     }
 
     Report invoice;
+    ReportPreview previewing;
 };
 
 TEST_F(PreviewTest, TurnsPagesByKeysAndClosesWithEscape) {
@@ -113,15 +115,15 @@ TEST_F(PreviewTest, AFailedLoadKeepsThePagesAndAGoodOneReplacesThem) {
 // Events run between rows: closing the window while pages are produced ends the run there.
 TEST_F(PreviewTest, ClosingTheWindowWhileProducingStopsTheRun) {
     int ready = 0;
-    QObject::connect(&invoice, &Report::previewReady, [&] { ++ready; });
+    QObject::connect(&previewing, &ReportPreview::previewReady, [&] { ++ready; });
     QTimer::singleShot(0, [this] {
-        ASSERT_NE(invoice.openPreview(), nullptr);
-        EXPECT_TRUE(invoice.openPreview()->producing());
-        invoice.openPreview()->close();
+        ASSERT_NE(previewing.openPreview(), nullptr);
+        EXPECT_TRUE(previewing.openPreview()->producing());
+        previewing.openPreview()->close();
     });
-    invoice.preview();
+    previewing.preview();
     EXPECT_EQ(ready, 0);
-    EXPECT_EQ(invoice.openPreview(), nullptr);
+    EXPECT_EQ(previewing.openPreview(), nullptr);
 }
 
 // The invoice pages a PDF holds, in order, by what only that page of the three prints: the
@@ -153,7 +155,7 @@ class Printing : public PreviewTest, public ::testing::WithParamInterface<PrintC
 
 TEST_P(Printing, PrintsTheChosenPagesAndCopies) {
     QTemporaryDir dir;
-    QPrinter& printer = invoice.printer();
+    QPrinter& printer = previewing.printer();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath("printed.pdf"));
     printer.setPrintRange(QPrinter::PageRange);
@@ -191,7 +193,7 @@ TEST_P(AfterASpoiledPrint, TheNextSetupAndPrintWork) {
     const SpoiledPrint& spoiled = GetParam();
     QTemporaryDir dir;
     const QString printed = dir.filePath("printed.pdf");
-    QPrinter& printer = invoice.printer();
+    QPrinter& printer = previewing.printer();
     printer.setOutputFormat(QPrinter::PdfFormat);  // a machine without a printer
     printer.setOutputFileName(*spoiled.outputFile ? dir.filePath(spoiled.outputFile) : QString());
 

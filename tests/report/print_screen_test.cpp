@@ -11,7 +11,7 @@
 #include "preview_window.h"
 #include "query.h"
 #include "relatorio.h"
-#include "report.h"
+#include "report_preview.h"
 #include "report_query.h"
 #include "show_modal.h"
 #include "support/hostile_texts.h"
@@ -23,7 +23,7 @@ namespace {
 class PrintScreenTest : public ::testing::Test {
 protected:
     PrintScreenTest() {
-        QObject::connect(form.Report1, &report::Report::previewReady, [this](report::PreviewWindow* window) {
+        QObject::connect(form.Preview1, &report::ReportPreview::previewReady, [this](report::PreviewWindow* window) {
             ++previews;
             pages = window->document();
             if (whileOpen) whileOpen(*window);

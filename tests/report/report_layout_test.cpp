@@ -11,6 +11,7 @@
 #include "pdf_export.h"
 #include "pdf_text.h"
 #include "report_producer.h"
+#include "text_export.h"
 
 using namespace report;
 using namespace report_testing;
@@ -204,5 +205,49 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PagingCase>& info) {
         return std::to_string(info.param.items) + "Items";
     });
+
+// Each page goes to its sink as soon as it is laid out, not once every row was read.
+TEST(InvoiceReport, HandsEachPageOverAsSoonAsItIsLaidOut) {
+    class CountingRows : public InvoiceRows {
+    public:
+        using InvoiceRows::InvoiceRows;
+        void next() override {
+            InvoiceRows::next();
+            ++read;
+        }
+        int read = 0;
+    } rows(1, manyItems(80));
+    class Recorder : public PageSink {
+    public:
+        explicit Recorder(const CountingRows& rows) : rows_(rows) {}
+        void pageFinished(Page&&) override { readAtPage.push_back(rows_.read); }
+        std::vector<int> readAtPage;
+
+    private:
+        const CountingRows& rows_;
+    } sink(rows);
+    ReportProducer(invoiceLayout(), rows, {}).run(sink);
+    EXPECT_EQ(sink.readAtPage, (std::vector<int>{39, 80, 80}));
+}
+
+// The text export's run measures no single-line text, and its text is the same.
+TEST(InvoiceReport, TextWithoutGlyphWidthsIsTheSameText) {
+    BrazilianNumbers brazil;
+    std::vector<Item> items = manyItems(44);
+    items[2].description = "Descricao muito longa que passa por baixo do preco unitario e do total";
+    items.push_back({2147483647, "Clipe", 1000});
+    const PrintHandlers handlers{{kTotalBoxName, &writeInvoiceTotal}};
+    const auto produce = [&](Measuring measuring) {
+        InvoiceRows rows(3, items);
+        ReportDocument document;
+        DocumentSink sink(document);
+        ReportProducer(invoiceLayout(), rows, handlers, measuring).run(sink);
+        return document;
+    };
+    const ReportDocument lines = produce(Measuring::LinesOnly);
+    for (const Page& page : lines.pages)
+        for (const Primitive& item : page.items) EXPECT_EQ(item.textWidth, 0) << item.text.toStdString();
+    EXPECT_EQ(documentText(lines), documentText(produce(Measuring::Glyphs)));
+}
 
 }  // namespace

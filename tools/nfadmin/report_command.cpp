@@ -64,16 +64,23 @@ int reportCommand(const std::vector<std::string>& args) {
         report::Report invoiceReport(report::invoiceLayout());
         invoiceReport.setDataSet(&query);
         invoiceReport.setPrintHandler(report::kTotalBoxName, &report::writeInvoiceTotal);
-        const report::ReportDocument document = invoiceReport.produce();
+        const report::ReportLayout& layout = invoiceReport.layout();
+        // Each page goes to the file as soon as it is laid out; the text needs no glyph widths.
+        int pages = 0;
+        if (pdf) {
+            report::PdfFile file(path, layout.paperWidth, layout.paperHeight);
+            invoiceReport.run(file);
+            file.commit();
+            pages = file.pageCount();
+        } else {
+            report::TextFile file(path);
+            invoiceReport.run(file, report::Measuring::LinesOnly);
+            file.commit();
+            pages = file.pageCount();
+        }
         const bool empty = query.isEmpty();
         query.close();
-
-        if (pdf)
-            report::savePdfFile(document, path);
-        else
-            report::saveTextFile(document, path);
-        std::cout << "Wrote " << args[2] << " (" << document.pages.size()
-                  << (document.pages.size() == 1 ? " page" : " pages") << ")\n";
+        std::cout << "Wrote " << args[2] << " (" << pages << (pages == 1 ? " page" : " pages") << ")\n";
         if (empty) std::cerr << "nfadmin report: invoice " << args[0] << " has no items\n";
         return 0;
     } catch (const std::exception& error) {

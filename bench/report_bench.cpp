@@ -1,0 +1,303 @@
+// The invoice report against plain programs doing the same work, in one run. For invoices of
+// 100, 1,000 and 10,000 items (a database made in a temporary folder), each job runs in a
+// process of its own so its peak memory is its own:
+//   pdf        nfadmin report N --pdf: the band engine's run to a PDF file
+//   text       nfadmin report N --text
+//   base-pdf   a plain QPainter on QPdfWriter, reading the join with the sqlite3 C API, painting
+//              the same texts with the same fonts at the same places over the same white boxes,
+//              one drawText per text, on the same number of Letter pages
+//   base-text  the sqlite3 C API reading the same join into text
+// Each pair of jobs runs five times, report and baseline in turn; it prints the median time,
+// the peak resident memory and the file size of each, and the ratios of the report to its
+// baseline. Run: build/bench/report_bench [ITEMS...]   (TMPDIR for the folder)
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <sqlite3.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "admin.h"
+#include "default_session.h"
+#include "engine/database.h"
+#include "invoice_layout.h"
+#include "report_command.h"
+#include "report_query.h"
+#include "text_metrics.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+[[noreturn]] void fail(const std::string& what) {
+    std::fprintf(stderr, "report_bench: %s\n", what.c_str());
+    std::exit(1);
+}
+
+class Sqlite {
+public:
+    explicit Sqlite(const std::string& file) {
+        if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) fail(sqlite3_errmsg(db_));
+    }
+    ~Sqlite() { sqlite3_close(db_); }
+    void exec(const std::string& sql) {
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            fail(sqlite3_errmsg(db_) + (": " + sql));
+    }
+    // Steps `sql` to its end, handing each row to `row`.
+    void each(const std::string& sql, const std::function<void(sqlite3_stmt*)>& row) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) fail(sqlite3_errmsg(db_));
+        while (sqlite3_step(statement) == SQLITE_ROW) row(statement);
+        sqlite3_finalize(statement);
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+std::string databaseFile(const std::string& folder) { return folder + "/" + engine::Database::kFileName; }
+
+// Invoice 1 of `items` items over 100 products, one of them with a description longer than
+// the room before the unit price.
+void makeInvoice(const std::string& folder, int items) {
+    nfadmin::initDatabase(folder, false);
+    Sqlite db(databaseFile(folder));
+    db.exec("BEGIN");
+    db.exec("INSERT INTO pessoa (Id_Cliente, Nome) VALUES (1, 'Maria da Silva')");
+    db.exec("INSERT INTO endereco (Id_Endereco, Id_Cliente, Logradouro) VALUES (1, 1, 'Rua A, 1')");
+    db.exec("INSERT INTO nota_fiscal (Numero_NF, Id_Cliente, Id_Endereco, Data) VALUES (1, 1, 1, '01012024')");
+    for (int p = 1; p <= 100; ++p) {
+        const std::string description =
+            p == 7 ? "Descricao muito longa que passa por baixo do preco unitario" : "Produto " + std::to_string(p);
+        db.exec("INSERT INTO produto (Id_Produto, Produto, Descricao, Valor) VALUES (" + std::to_string(p) +
+                ", 'P" + std::to_string(p) + "', '" + description + "', " + std::to_string(p) + ".25)");
+    }
+    for (int i = 0; i < items; ++i)
+        db.exec("INSERT INTO item (Id_Nota_Fiscal, Id_Produto, Quantidade) VALUES (1, " +
+                std::to_string(i % 100 + 1) + ", " + std::to_string(i % 7 + 1) + ")");
+    db.exec("COMMIT");
+}
+
+std::string reportSql() { return report::requestStatement("1").join('\n').toStdString(); }
+
+// ---- the baselines ---------------------------------------------------------------------------
+
+void baseText(const std::string& folder, const std::string& out) {
+    FILE* file = std::fopen(out.c_str(), "w");
+    if (!file) fail("cannot write " + out);
+    double total = 0;
+    Sqlite(databaseFile(folder)).each(reportSql(), [&](sqlite3_stmt* row) {
+        const double quantity = sqlite3_column_double(row, 9);
+        const double price = sqlite3_column_double(row, 11);
+        total += price * quantity;
+        std::fprintf(file, "%g\t%s\tR$ %.2f\t%g\n", quantity,
+                     reinterpret_cast<const char*>(sqlite3_column_text(row, 10)), price,
+                     sqlite3_column_double(row, 12));
+    });
+    std::fprintf(file, "R$ %.2f\n", total);
+    std::fclose(file);
+}
+
+// Paints the invoice as a plain program would: every box's white area, then its text with one
+// drawText, bands placed by the same heights and the same page breaks.
+class BasePdf {
+public:
+    explicit BasePdf(const std::string& out) : writer_(QString::fromStdString(out)) {
+        writer_.setResolution(1200);
+        writer_.setPageSize(QPageSize(QPageSize::Letter));
+        writer_.setPageMargins(QMarginsF(0, 0, 0, 0));
+        painter_.begin(&writer_);
+        const double scale = writer_.logicalDpiX() / 2540.0;
+        painter_.scale(scale, scale);
+        painter_.setPen(Qt::black);
+    }
+    ~BasePdf() { painter_.end(); }
+
+    void run(const std::string& folder) {
+        const report::ReportLayout& layout = report::invoiceLayout();
+        double total = 0;
+        bool first = true;
+        Sqlite(databaseFile(folder)).each(reportSql(), [&](sqlite3_stmt* row) {
+            if (first) {
+                band(*layout.band(report::BandKind::Title),
+                     {QString::number(sqlite3_column_int(row, 0))});
+                band(*layout.band(report::BandKind::ColumnHeader), {});
+                first = false;
+            }
+            const report::BandDef& detail = *layout.band(report::BandKind::Detail);
+            if (detail.height >= room()) newPage();
+            const double quantity = sqlite3_column_double(row, 9);
+            const double price = sqlite3_column_double(row, 11);
+            total += price * quantity;
+            band(detail, {QString(), QString::number(quantity),
+                          QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, 10))),
+                          QStringLiteral("R$ %1").arg(price, 0, 'f', 2),
+                          QString::number(sqlite3_column_double(row, 12))});
+        });
+        const report::BandDef& summary = *layout.band(report::BandKind::Summary);
+        if (summary.height >= room()) newPage();
+        band(summary, {QStringLiteral("R$ %1").arg(total, 0, 'f', 2)});
+    }
+    int pages() const { return pages_; }
+
+private:
+    report::Length room() const { return report::mm(279.4 - 10 - 7.14) - position_; }
+
+    void newPage() {
+        writer_.newPage();
+        ++pages_;
+        position_ = report::mm(10);
+        band(*report::invoiceLayout().band(report::BandKind::ColumnHeader), {});
+    }
+
+    // Labels print their captions; data boxes the texts given, in order.
+    void band(const report::BandDef& def, const QStringList& values) {
+        const report::Length left = report::mm(10);
+        painter_.fillRect(QRectF(left, position_, report::mm(195.79), def.height), Qt::white);
+        int value = 0;
+        for (const report::BoxDef& box : def.boxes) {
+            const QString text = box.kind == report::BoxKind::Label ? box.text : values.value(value++);
+            const QRectF area(left + box.left, position_ + box.top, box.width, box.height);
+            painter_.fillRect(area, Qt::white);
+            if (text.isEmpty()) continue;
+            painter_.setFont(report::reportFont(box.font.family.isEmpty() ? report::invoiceLayout().font : box.font));
+            const int align = box.alignment == report::BoxAlignment::Right    ? Qt::AlignRight
+                              : box.alignment == report::BoxAlignment::Center ? Qt::AlignHCenter
+                                                                              : Qt::AlignLeft;
+            painter_.drawText(area, align | Qt::AlignTop | Qt::TextDontClip, text);
+        }
+        position_ += def.height;
+    }
+
+    QPdfWriter writer_;
+    QPainter painter_;
+    report::Length position_ = report::mm(10);
+    int pages_ = 1;
+};
+
+// ---- one job in this process -----------------------------------------------------------------
+
+int runJob(const std::string& job, const std::string& folder, const std::string& out) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "report_bench";
+    static char* argv[] = {name, nullptr};
+    QGuiApplication application(argc, argv);
+    resetDefaultSession([folder] {
+        engine::EngineConfig config;
+        config.aliases["nota_fiscal"] = folder;
+        return config;
+    });
+    const auto start = Clock::now();
+    if (job == "pdf" || job == "text") {
+        if (reportCommand({"1", job == "pdf" ? "--pdf" : "--text", out}) != 0) fail("nfadmin report failed");
+    } else if (job == "base-pdf") {
+        BasePdf pdf(out);
+        pdf.run(folder);
+        std::printf("base-pdf: %d pages\n", pdf.pages());
+    } else {
+        baseText(folder, out);
+    }
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    std::fprintf(stderr, "TIME %.3f\n", ms);
+    return 0;
+}
+
+struct Result {
+    double ms = 0;
+    double peakMb = 0;
+    double sizeMb = 0;
+};
+
+// Runs a job in a child process; its time is what the child measured, its memory the child's peak.
+Result measure(const char* self, const std::string& job, const std::string& folder, const std::string& out) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) fail("pipe");
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(pipeFds[1], 2);
+        close(pipeFds[0]);
+        freopen("/dev/null", "w", stdout);
+        execl(self, self, "--job", job.c_str(), folder.c_str(), out.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    std::string output;
+    char buffer[256];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, n);
+    close(pipeFds[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) fail(job + " failed: " + output);
+    Result result;
+    const std::size_t at = output.find("TIME ");
+    if (at != std::string::npos) result.ms = std::atof(output.c_str() + at + 5);
+    result.peakMb = usage.ru_maxrss / 1024.0;
+    result.sizeMb = QFileInfo(QString::fromStdString(out)).size() / 1e6;
+    return result;
+}
+
+constexpr int kRounds = 5;
+
+// The median time; the largest peak memory; the file size (the same every round).
+Result median(std::vector<Result> rounds) {
+    std::sort(rounds.begin(), rounds.end(), [](const Result& a, const Result& b) { return a.ms < b.ms; });
+    Result result = rounds[rounds.size() / 2];
+    for (const Result& round : rounds) result.peakMb = std::max(result.peakMb, round.peakMb);
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 5 && std::strcmp(argv[1], "--job") == 0) return runJob(argv[2], argv[3], argv[4]);
+    std::vector<int> counts;
+    for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
+    if (counts.empty()) counts = {100, 1000, 10000};
+
+    QTemporaryDir root(QDir::tempPath() + "/report_bench_XXXXXX");
+    if (!root.isValid()) fail("no temporary folder");
+    std::printf("%7s  %-9s %10s %10s %10s   %-28s\n", "items", "job", "time ms", "peak MB", "file MB",
+                "report / baseline");
+    std::vector<double> peaks[2];
+    for (int items : counts) {
+        const std::string folder = root.filePath(QString("invoice%1").arg(items)).toStdString();
+        makeInvoice(folder, items);
+        const std::string base = root.filePath(QString("out%1").arg(items)).toStdString();
+        for (const char* kind : {"pdf", "text"}) {
+            const std::string suffix = std::strcmp(kind, "pdf") == 0 ? ".pdf" : ".txt";
+            std::vector<Result> reports, plains;
+            for (int round = 0; round < kRounds; ++round) {
+                reports.push_back(measure(argv[0], kind, folder, base + suffix));
+                plains.push_back(measure(argv[0], std::string("base-") + kind, folder, base + "-base" + suffix));
+            }
+            const Result report = median(reports);
+            const Result plain = median(plains);
+            std::printf("%7d  %-9s %10.1f %10.1f %10.3f\n", items, kind, report.ms, report.peakMb, report.sizeMb);
+            std::printf("%7d  %-9s %10.1f %10.1f %10.3f   time %.2fx, size %.2fx\n", items,
+                        (std::string("base-") + kind).c_str(), plain.ms, plain.peakMb, plain.sizeMb,
+                        report.ms / plain.ms, report.sizeMb / plain.sizeMb);
+            peaks[suffix == ".pdf" ? 0 : 1].push_back(report.peakMb);
+        }
+    }
+    if (counts.size() > 1)
+        std::printf("peak memory growth from %d to %d items: pdf %+.1f MB, text %+.1f MB\n", counts.front(),
+                    counts.back(), peaks[0].back() - peaks[0].front(), peaks[1].back() - peaks[1].front());
+    return 0;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// A band report bound to rows: its layout, its print-time handlers, and runs that hand each
+// page to a sink as soon as it is laid out. It knows no window; the preview and printing sit
+// on it.
+
+#include <QObject>
+#include <memory>
+
+#include "display_list.h"
+#include "report_layout.h"
+#include "report_producer.h"
+#include "row_source.h"
+
+class DataSet;
+
+namespace report {
+
+class Report : public QObject {
+    Q_OBJECT
+public:
+    explicit Report(ReportLayout layout, QObject* parent = nullptr);
+    ~Report() override;
+
+    const ReportLayout& layout() const { return layout_; }
+
+    void setDataSet(DataSet* dataSet);  // the rows: the data set's rows
+    void setRowSource(std::unique_ptr<RowSource> rows);
+    void setPrintHandler(const QString& boxName, PrintHandler handler);
+
+    // One run from the first row into `sink`; false when the sink ended it. A second run
+    // while one is in progress (a sink may run events) is refused, as is a run without rows.
+    bool run(PageSink& sink, Measuring measuring = Measuring::Glyphs);
+    bool running() const { return running_; }
+
+    // One run kept whole (tests, small reports).
+    ReportDocument produce();
+
+private:
+    ReportLayout layout_;
+    std::unique_ptr<RowSource> rows_;
+    PrintHandlers handlers_;
+    bool running_ = false;
+};
+
+}  // namespace report

@@ -1,0 +1,156 @@
+#include "report_printer.h"
+
+#include <QCoreApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <functional>
+
+#include "page_painter.h"
+#include "preview_texts.h"
+#include "print_progress.h"
+#include "report.h"
+#include "report_error.h"
+
+namespace report {
+
+namespace {
+
+// Paints finished pages onto the printer as they come, within the chosen page range. Where
+// the print system cannot make copies itself they are painted here: uncollated, each page once
+// per copy; collated, the whole range once per pass, one pass per copy. Between rows it gives
+// the event loop a turn, so the progress shows and Cancel takes effect.
+class PrinterSink : public PageSink {
+public:
+    PrinterSink(QPrinter& printer, QPainter& painter, PrintProgress& progress)
+        : printer_(printer), painter_(painter), progress_(progress),
+          scale_(pagedDeviceScale(printer)),
+          copies_(printer.supportsMultipleCopies() ? 1 : std::max(printer.copyCount(), 1)),
+          collate_(printer.collateCopies()) {}
+
+    int passes() const { return collate_ ? copies_ : 1; }
+    void startPass() { number_ = 0; }
+
+    void pageFinished(Page&& page) override {
+        ++number_;
+        progress_.setPage(number_);
+        const bool ranged = printer_.printRange() == QPrinter::PageRange && printer_.fromPage() > 0;
+        if (ranged && (number_ < printer_.fromPage() || number_ > printer_.toPage())) return;
+        for (int copy = 0; copy < (collate_ ? 1 : copies_); ++copy) {
+            if (printed_ > 0) printer_.newPage();
+            pagePainter_.paint(page, scale_);
+            ++printed_;
+        }
+    }
+    bool rowDone() override {
+        QCoreApplication::processEvents();
+        return !progress_.cancelRequested();
+    }
+
+private:
+    QPrinter& printer_;
+    QPainter& painter_;
+    PrintProgress& progress_;
+    PagePainter pagePainter_{painter_};
+    double scale_;
+    int copies_;
+    bool collate_;
+    int number_ = 0;
+    int printed_ = 0;
+};
+
+// Qt's PDF output cannot begin without a file name, and a failed begin there leaves the printer
+// marked active for good: every later setting would be ignored and every later print fail.
+bool canBegin(const QPrinter& printer) {
+    return printer.outputFormat() != QPrinter::PdfFormat || !printer.outputFileName().isEmpty();
+}
+
+// Begins printing, with a progress window on top, and ends or aborts the job.
+class PrintJob {
+public:
+    PrintJob(QPrinter& printer, QWidget* parent) : printer_(printer), progress_(parent) {
+        if (!canBegin(printer_) || !painter_.begin(&printer_))
+            throw ReportError(texts::printerUnavailable);
+        progress_.show();
+        progress_.raise();
+    }
+    ~PrintJob() {
+        if (painter_.isActive()) {
+            if (!finished_) printer_.abort();
+            painter_.end();
+        }
+    }
+    void finish(bool completed) {
+        finished_ = true;
+        if (!completed) {
+            printer_.abort();
+            return;
+        }
+        if (!painter_.end()) throw ReportError(texts::printerUnavailable);
+    }
+    QPainter& painter() { return painter_; }
+    PrintProgress& progress() { return progress_; }
+
+private:
+    QPrinter& printer_;
+    QPainter painter_;
+    PrintProgress progress_;
+    bool finished_ = false;
+};
+
+// One print job: `producePages` hands the pages to the sink once per pass and returns false
+// when the run was cancelled.
+void printJob(QPrinter& printer, QWidget* parent, const std::function<bool(PrinterSink&)>& producePages) {
+    PrintJob job(printer, parent);
+    PrinterSink sink(printer, job.painter(), job.progress());
+    bool completed = true;
+    for (int pass = 0; completed && pass < sink.passes(); ++pass) {
+        sink.startPass();
+        completed = producePages(sink);
+    }
+    job.finish(completed);
+}
+
+}  // namespace
+
+ReportPrinter::ReportPrinter() = default;
+
+ReportPrinter::~ReportPrinter() = default;
+
+QPrinter& ReportPrinter::printer() {
+    if (!printer_) {
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer_->setPageSize(QPageSize(QPageSize::Letter));
+        printer_->setPageOrientation(QPageLayout::Portrait);
+        printer_->setFullPage(true);
+        printer_->setCopyCount(1);
+    }
+    return *printer_;
+}
+
+void ReportPrinter::print(Report& report, QWidget* parent) {
+    printJob(printer(), parent, [&](PrinterSink& sink) { return report.run(sink); });
+}
+
+void ReportPrinter::printPages(const ReportDocument& document, QWidget* parent) {
+    printJob(printer(), parent, [&](PrinterSink& sink) {
+        for (const Page& page : document.pages) {
+            sink.pageFinished(Page(page));
+            if (!sink.rowDone()) return false;
+        }
+        return true;
+    });
+}
+
+void ReportPrinter::setup(QWidget* parent, int pageCount) {
+    QPrintDialog dialog(&printer(), parent);
+    dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile |
+                      QAbstractPrintDialog::PrintCollateCopies |
+                      QAbstractPrintDialog::PrintShowPageSize);
+    dialog.setMinMax(1, std::max(pageCount, 1));
+    dialog.exec();
+}
+
+}  // namespace report
