@@ -88,7 +88,7 @@ ResultSet::ResultSet(sqlite3_stmt* handle) {
         row.reserve(columns_.size());
         for (std::size_t i = 0; i < columns_.size(); ++i)
             row.push_back(statement.value(static_cast<int>(i), columns_[i].type));
-        rows_.push_back(std::move(row));
+        rows_.append(row);
     }
 }
 
@@ -120,7 +120,7 @@ std::vector<Row> ResultSet::prior(const Row& from, int count) {
 
 std::optional<Row> ResultSet::fetch(std::int64_t rowid) {
     if (rowid < 0 || static_cast<std::uint64_t>(rowid) >= rows_.size()) return std::nullopt;
-    return Row{rowid, rows_[static_cast<std::size_t>(rowid)]};
+    return Row{rowid, rows_.row(static_cast<std::size_t>(rowid))};
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // The read-only result of one SELECT, read whole when it is made: its statement is finished
-// before the result is handed out, so a result kept open holds no read transaction.
+// before the result is handed out, so a result kept open holds no read transaction. Its rows
+// are kept packed, about the size of their values.
 //
 // Column names: a plain column takes its own name ("numero_nf"); a computed column takes its
 // expression text with the table prefixes removed ("pr.valor * it.quantidade" becomes
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "packed_rows.h"
 #include "row_cursor.h"
 
 struct sqlite3_stmt;
@@ -24,7 +26,7 @@ public:
 
     const std::vector<Column>& columns() const override { return columns_; }
     std::size_t size() const { return rows_.size(); }
-    const std::vector<Value>& row(std::size_t index) const { return rows_.at(index); }
+    std::vector<Value> row(std::size_t index) const { return rows_.row(index); }
 
     std::optional<Row> first() override;
     std::optional<Row> last() override;
@@ -34,7 +36,7 @@ public:
 
 private:
     std::vector<Column> columns_;
-    std::vector<std::vector<Value>> rows_;
+    PackedRows rows_;
 };
 
 }  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+// Rows of values packed one after another into one buffer: a kept result costs about the bytes
+// of its values rather than a variant per value and an allocation per text.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "value.h"
+
+namespace engine {
+
+class PackedRows {
+public:
+    void append(const std::vector<Value>& row);
+    std::size_t size() const { return starts_.size(); }
+    std::vector<Value> row(std::size_t index) const;  // requires index < size()
+
+private:
+    std::string bytes_;
+    std::vector<std::size_t> starts_;  // where each row begins in bytes_
+};
+
+}  // namespace engine
