@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
@@ -214,6 +215,10 @@ TEST_P(AfterASpoiledPrint, TheNextSetupAndPrintWork) {
         testing_support::whenModal([&](QWidget* modal) {
             auto dialog = qobject_cast<QPrintDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
+            // Print to File is the dialog's last printer, also where the machine has queues.
+            auto printers = dialog->findChild<QComboBox*>("printers");
+            ASSERT_NE(printers, nullptr);
+            printers->setCurrentIndex(printers->count() - 1);
             dialog->findChild<QLineEdit*>("filename")->setText(printed);
             for (auto buttons : dialog->findChildren<QDialogButtonBox*>())
                 for (QAbstractButton* button : buttons->buttons())
