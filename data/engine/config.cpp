@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine_error.h"
+#include "names.h"
 
 namespace engine {
 namespace {
@@ -27,11 +28,6 @@ std::string trim(const std::string& text) {
     if (first == std::string::npos) return {};
     const auto last = text.find_last_not_of(" \t\r\n");
     return text.substr(first, last - first + 1);
-}
-
-std::string lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 // An XDG base folder: the variable if set to an absolute path, else $HOME + fallback.
@@ -208,7 +204,7 @@ EngineConfig parseNamed(std::string iniText, const std::string& source) {
         if (line.empty() || line[0] == ';' || line[0] == '#') continue;
         if (line.front() == '[') {
             if (line.back() != ']') throw malformed("unterminated section header");
-            const std::string name = lower(trim(line.substr(1, line.size() - 2)));
+            const std::string name = lowerCase(trim(line.substr(1, line.size() - 2)));
             if (name == "aliases") section = Section::Aliases;
             else if (name == "drives") section = Section::Drives;
             else throw malformed("unknown section [" + line.substr(1, line.size() - 2) + "]");
@@ -231,7 +227,7 @@ EngineConfig parseNamed(std::string iniText, const std::string& source) {
                 throw malformed("alias '" + key +
                                 "' must name a folder or a server database, not '" + value + "'");
             }
-            config.aliases[lower(key)] = value;
+            config.aliases[lowerCase(key)] = value;
             break;
         case Section::Drives:
             if (key.size() != 1 || !std::isalpha(static_cast<unsigned char>(key[0])))
@@ -283,7 +279,7 @@ DatabaseLocation EngineConfig::resolve(const std::string& databaseName) const {
     const std::string name = trim(databaseName);
     if (name.empty()) throw EngineError(code::kUnknownDatabase, {"No database name given"});
     if (isFolderName(name)) return locationOf(name, drives);
-    const auto alias = aliases.find(lower(name));
+    const auto alias = aliases.find(lowerCase(name));
     if (alias == aliases.end())
         throw EngineError(code::kUnknownDatabase, {"Unknown database alias: " + name});
     return locationOf(alias->second, drives);

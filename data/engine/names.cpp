@@ -11,6 +11,15 @@ std::string lowerCase(std::string text) {
 
 bool sameName(const std::string& a, const std::string& b) { return lowerCase(a) == lowerCase(b); }
 
+bool isNameStart(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_' ||
+           static_cast<unsigned char>(c) >= 0x80;
+}
+
+bool isNameChar(char c) {
+    return isNameStart(c) || std::isdigit(static_cast<unsigned char>(c)) || c == '$';
+}
+
 std::string quotedName(const std::string& identifier) {
     std::string text = "\"";
     for (char c : identifier) {

@@ -10,4 +10,9 @@ std::string lowerCase(std::string text);
 bool sameName(const std::string& a, const std::string& b);
 std::string quotedName(const std::string& identifier);  // "name", inner quotes doubled
 
+// The characters of a bare SQL name: it starts with a letter, '_' or a byte of a multi-byte
+// character, and goes on with those, digits and '$'.
+bool isNameStart(char c);
+bool isNameChar(char c);
+
 }  // namespace engine

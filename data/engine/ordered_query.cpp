@@ -17,11 +17,6 @@ struct Token {
     bool quoted = false;
 };
 
-bool isNameStart(char c) {
-    return std::isalpha(static_cast<unsigned char>(c)) || c == '_' ||
-           static_cast<unsigned char>(c) >= 0x80;
-}
-
 // Names, double-quoted names, '*' and ';'; nullopt for anything else (comments included).
 std::optional<std::vector<Token>> tokens(const std::string& sql) {
     std::vector<Token> list;
@@ -52,10 +47,7 @@ std::optional<std::vector<Token>> tokens(const std::string& sql) {
             list.push_back(std::move(token));
         } else if (isNameStart(c)) {
             const std::size_t start = i;
-            while (i < sql.size() && (isNameStart(sql[i]) ||
-                                      std::isdigit(static_cast<unsigned char>(sql[i])) ||
-                                      sql[i] == '$'))
-                ++i;
+            while (i < sql.size() && isNameChar(sql[i])) ++i;
             list.push_back({sql.substr(start, i - start), true, false});
         } else {
             return std::nullopt;

@@ -4,18 +4,11 @@
 #include <sqlite3.h>
 
 #include "column_types.h"
+#include "names.h"
 #include "statement.h"
 
 namespace engine {
 namespace {
-
-bool isIdentifierStart(char c) {
-    return std::isalpha(static_cast<unsigned char>(c)) || c == '_' ||
-           static_cast<unsigned char>(c) >= 0x80;
-}
-bool isIdentifierChar(char c) {
-    return isIdentifierStart(c) || std::isdigit(static_cast<unsigned char>(c)) || c == '$';
-}
 
 // "pr.valor * it.quantidade" -> "valor * quantidade": every `identifier.` qualifier goes,
 // outside quoted literals; numbers such as 1.5 stay as they are.
@@ -29,13 +22,13 @@ std::string withoutQualifiers(const std::string& expression) {
             const std::size_t stop = end == std::string::npos ? expression.size() : end + 1;
             result += expression.substr(i, stop - i);
             i = stop;
-        } else if (c == '"' || isIdentifierStart(c)) {
+        } else if (c == '"' || isNameStart(c)) {
             std::size_t end = i + 1;
             if (c == '"') {
                 end = expression.find('"', i + 1);
                 end = end == std::string::npos ? expression.size() : end + 1;
             } else {
-                while (end < expression.size() && isIdentifierChar(expression[end])) ++end;
+                while (end < expression.size() && isNameChar(expression[end])) ++end;
             }
             const bool qualifier = end < expression.size() && expression[end] == '.';
             if (qualifier) {
@@ -47,7 +40,7 @@ std::string withoutQualifiers(const std::string& expression) {
         } else if (std::isdigit(static_cast<unsigned char>(c))) {
             std::size_t end = i;
             while (end < expression.size() &&
-                   (isIdentifierChar(expression[end]) || expression[end] == '.'))
+                   (isNameChar(expression[end]) || expression[end] == '.'))
                 ++end;
             result += expression.substr(i, end - i);
             i = end;

@@ -19,8 +19,6 @@
 namespace engine {
 namespace {
 
-std::string quoted(const std::string& identifier) { return quotedName(identifier); }
-
 std::string textColumn(const Statement& statement, int column) {
     const Value value = statement.value(column, ColumnType::Char);
     const auto* text = std::get_if<std::string>(&value);
@@ -173,11 +171,11 @@ TableCursor::TableCursor(std::shared_ptr<Connection> connection, std::string fol
         }
     }
 
-    const std::string quotedTable = quoted(table_);
+    const std::string quotedTable = quotedName(table_);
     impl_->plainFrom = " FROM " + quotedTable;
     impl_->from = impl_->plainFrom;
     impl_->selectList = "rowid";
-    for (const Column& column : columns_) impl_->selectList += ", " + quoted(column.name);
+    for (const Column& column : columns_) impl_->selectList += ", " + quotedName(column.name);
 
     if (!indexName.empty()) {
         Statement indexes(db, "SELECT name FROM pragma_index_list(?1)");
@@ -196,8 +194,8 @@ TableCursor::TableCursor(std::shared_ptr<Connection> connection, std::string fol
             throw EngineError(code::kIndexMissing,
                               {"Index '" + index + "' of table '" + table_ +
                                "' does not start with a column"});
-        impl_->key = quoted(columns_[keyColumn_].name);
-        impl_->from += " INDEXED BY " + quoted(index);
+        impl_->key = quotedName(columns_[keyColumn_].name);
+        impl_->from += " INDEXED BY " + quotedName(index);
     }
     impl_->lockFile = folder + "/" + lowerCase(table_) + ".lck";
     impl_->databaseFile = folder + "/" + Database::kFileName;
@@ -303,11 +301,11 @@ std::int64_t TableCursor::insert(const std::vector<Value>& values) {
     std::string names, markers;
     std::vector<Value> params;
     for (int i : written) {
-        names += (names.empty() ? "" : ", ") + quoted(columns_[i].name);
+        names += (names.empty() ? "" : ", ") + quotedName(columns_[i].name);
         markers += markers.empty() ? "?" : ", ?";
         params.push_back(values[i]);
     }
-    const std::string table = quoted(table_);
+    const std::string table = quotedName(table_);
     const std::string sql = written.empty()
                                 ? "INSERT INTO " + table + " DEFAULT VALUES"
                                 : "INSERT INTO " + table + " (" + names + ") VALUES (" + markers + ")";
@@ -327,18 +325,18 @@ void TableCursor::update(std::int64_t rowid, const std::vector<Value>& values,
     std::vector<Value> params;
     for (int i : changedColumns) {
         if (std::find(writable.begin(), writable.end(), i) == writable.end()) continue;
-        assignments += (assignments.empty() ? "" : ", ") + quoted(columns_[i].name) + " = ?";
+        assignments += (assignments.empty() ? "" : ", ") + quotedName(columns_[i].name) + " = ?";
         params.push_back(values[i]);
     }
     if (params.empty()) return;
     params.emplace_back(rowid);
-    impl_->change("UPDATE " + quoted(table_) + " SET " + assignments + " WHERE rowid = ?", params,
+    impl_->change("UPDATE " + quotedName(table_) + " SET " + assignments + " WHERE rowid = ?", params,
                   "The record was deleted by another user");
 }
 
 void TableCursor::remove(std::int64_t rowid) {
     requireModifiable();
-    impl_->change("DELETE FROM " + quoted(table_) + " WHERE rowid = ?", {Value{rowid}},
+    impl_->change("DELETE FROM " + quotedName(table_) + " WHERE rowid = ?", {Value{rowid}},
                   "The record was deleted by another user");
 }
 

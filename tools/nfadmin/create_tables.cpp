@@ -8,6 +8,7 @@
 #include "engine/connection.h"
 #include "engine/database.h"
 #include "engine/engine_error.h"
+#include "engine/names.h"
 #include "engine/statement.h"
 #include "engine/write_transaction.h"
 #include "schema.h"
@@ -16,8 +17,7 @@ namespace nfadmin {
 namespace {
 
 std::string quoted(const QString& identifier) {
-    QString text = identifier;
-    return '"' + text.replace('"', "\"\"").toStdString() + '"';
+    return engine::quotedName(identifier.toStdString());
 }
 
 std::string declaredType(const FieldDef& field) {
