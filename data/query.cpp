@@ -2,7 +2,7 @@
 
 #include "data_messages.h"
 #include "default_session.h"
-#include "engine/database.h"
+#include "engine/storage.h"
 #include "engine/row_cursor.h"
 #include "errors.h"
 
@@ -68,7 +68,7 @@ void Query::execSQL() {
 }
 
 void Query::doOpen() {
-    engine::Database& database = defaultSession().database(databaseName_.toStdString());
+    engine::Storage& database = defaultSession().database(databaseName_.toStdString());
     std::unique_ptr<engine::RowCursor> rows = database.openQuery(sqlText().toStdString());
 
     std::vector<std::unique_ptr<Field>> fields;

@@ -6,7 +6,7 @@
 #include "data_source.h"
 #include "source_link.h"
 #include "default_session.h"
-#include "engine/database.h"
+#include "engine/storage.h"
 #include "engine/record_lock.h"
 #include "engine/table_cursor.h"
 #include "errors.h"
@@ -102,7 +102,7 @@ bool Table::followsField(const Field& field) const {
 }
 
 void Table::doOpen() {
-    engine::Database& database = defaultSession().database(databaseName_.toStdString());
+    engine::Storage& database = defaultSession().database(databaseName_.toStdString());
     auto cursor = database.openTable(tableName_.toStdString(), indexName_.toStdString());
     const std::vector<int> columns = binding::bindFields(name(), defs_, cursor->columns());
     if (masterLink_) {

@@ -9,6 +9,7 @@
 #include "network_filesystem.h"
 #include "ordered_query.h"
 #include "result_set.h"
+#include "sqlite_table_access.h"
 #include "statement.h"
 #include "table_cursor.h"
 #include "write_transaction.h"
@@ -25,11 +26,6 @@ bool writable(const std::string& path, const struct stat& info) {
 bool exists(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0;
-}
-
-std::string tableOfFileName(const std::string& fileName) {
-    const auto dot = fileName.rfind('.');
-    return dot == std::string::npos || dot == 0 ? fileName : fileName.substr(0, dot);
 }
 
 // The first read of the file: a file that is not SQLite is recognised here, before anything
@@ -100,7 +96,9 @@ Database::Database(const std::string& folder) : folder_(folder) {
 }
 
 Database::Database(const std::string& folder, const Database& openedAs)
-    : folder_(folder), connection_(openedAs.connection_), notice_(openedAs.notice_) {}
+    : folder_(folder), connection_(openedAs.connection_) {
+    notice_ = openedAs.notice_;
+}
 
 Database::~Database() = default;
 
@@ -123,8 +121,8 @@ sqlite3* Database::handle() const { return connection_->handle(); }
 
 std::unique_ptr<TableCursor> Database::openTable(const std::string& fileName,
                                                  const std::string& indexName) {
-    return std::make_unique<TableCursor>(connection_, folder_, tableOfFileName(fileName),
-                                         indexName, readOnly());
+    return std::make_unique<TableCursor>(
+        openSqliteTable(connection_, folder_, tableOfFileName(fileName), indexName), readOnly());
 }
 
 namespace {
@@ -147,8 +145,8 @@ std::unique_ptr<RowCursor> Database::openQuery(const std::string& sql) {
     if (const auto ordered = orderedTableQuery(sql)) {
         const std::string index = indexForOrder(handle(), ordered->table, ordered->column);
         if (!index.empty())
-            return std::make_unique<TableCursor>(connection_, folder_, ordered->table, index,
-                                                 /*readOnly=*/true);
+            return std::make_unique<TableCursor>(
+                openSqliteTable(connection_, folder_, ordered->table, index), /*readOnly=*/true);
     }
     return std::make_unique<ResultSet>(statement.release());
 }

@@ -8,16 +8,15 @@
 #include <memory>
 #include <string>
 
+#include "storage.h"
+
 struct sqlite3;
 
 namespace engine {
 
-class TableCursor;
-class ResultSet;
-class RowCursor;
 class Connection;
 
-class Database {
+class Database : public Storage {
 public:
     static constexpr const char* kFileName = "database.sqlite3";
     // Past this size of the -wal file, a checkpoint that empties it also cuts it back.
@@ -34,27 +33,14 @@ public:
 
     const std::string& folder() const { return folder_; }
     std::string filePath() const;
-    bool readOnly() const;
-    // Why a database that could be written was opened read-only; empty when it was not.
-    const std::string& notice() const { return notice_; }
+    std::string description() const override { return filePath(); }
+    bool readOnly() const override;
 
-    // A table by file name ("pessoa.DB", "produto.db": the name before the extension, without
-    // regard to case), in the order of the named index (empty: row order).
     std::unique_ptr<TableCursor> openTable(const std::string& fileName,
-                                           const std::string& indexName = {});
-
-    // One SELECT, read whole. SQL holding a second statement or a parameter marker is refused
-    // (code kSqlRefused). Lines may end in "\r\n".
-    std::unique_ptr<ResultSet> select(const std::string& sql);
-
-    // One SELECT to be read by moves. "SELECT * FROM t ORDER BY c" over a table with an index in
-    // that order is read by keyset, each move one indexed query, so rows another copy writes
-    // meanwhile may show as the reader moves on; any other SELECT is read whole. Refusals as
-    // for select().
-    std::unique_ptr<RowCursor> openQuery(const std::string& sql);
-
-    // One statement that returns no rows (the item INSERT), in its own committed transaction.
-    void execute(const std::string& sql);
+                                           const std::string& indexName = {}) override;
+    std::unique_ptr<ResultSet> select(const std::string& sql) override;
+    std::unique_ptr<RowCursor> openQuery(const std::string& sql) override;
+    void execute(const std::string& sql) override;
 
     sqlite3* handle() const;
 
@@ -63,7 +49,6 @@ private:
 
     std::string folder_;
     std::shared_ptr<Connection> connection_;
-    std::string notice_;
 };
 
 }  // namespace engine

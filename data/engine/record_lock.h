@@ -1,27 +1,13 @@
 #pragma once
-// A write lock on one record that holds across processes: an open-file-description lock on
-// one byte (offset = rowid) of the table's lock file beside the database. The kernel frees it
-// when the holder closes it or dies, so a dead process's lock is reclaimed by itself.
-// A lock file is made with the database file's group and read/write permissions, whatever the
-// umask, so that every user who may write the database can lock its records.
-
-#include <cstdint>
-#include <string>
+// A write lock on one record, held across processes (and workstations) for as long as the
+// object lives. Each storage has its own kind: a byte of a lock file beside a SQLite database,
+// an advisory lock on a server.
 
 namespace engine {
 
 class RecordLock {
 public:
-    // Throws EngineError(code::kRecordLocked) when another holder has the record, and when the
-    // lock file cannot be opened (the message names the file and the reason).
-    RecordLock(const std::string& lockFilePath, const std::string& databaseFilePath,
-               std::int64_t rowid);
-    ~RecordLock();
-    RecordLock(const RecordLock&) = delete;
-    RecordLock& operator=(const RecordLock&) = delete;
-
-private:
-    int fd_ = -1;
+    virtual ~RecordLock() = default;
 };
 
 }  // namespace engine

@@ -4,53 +4,11 @@
 #include <sqlite3.h>
 
 #include "column_types.h"
-#include "names.h"
+#include "sql_text.h"
 #include "statement.h"
 
 namespace engine {
 namespace {
-
-// "pr.valor * it.quantidade" -> "valor * quantidade": every `identifier.` qualifier goes,
-// outside quoted literals; numbers such as 1.5 stay as they are.
-std::string withoutQualifiers(const std::string& expression) {
-    std::string result;
-    std::size_t i = 0;
-    while (i < expression.size()) {
-        const char c = expression[i];
-        if (c == '\'') {
-            const std::size_t end = expression.find('\'', i + 1);
-            const std::size_t stop = end == std::string::npos ? expression.size() : end + 1;
-            result += expression.substr(i, stop - i);
-            i = stop;
-        } else if (c == '"' || isNameStart(c)) {
-            std::size_t end = i + 1;
-            if (c == '"') {
-                end = expression.find('"', i + 1);
-                end = end == std::string::npos ? expression.size() : end + 1;
-            } else {
-                while (end < expression.size() && isNameChar(expression[end])) ++end;
-            }
-            const bool qualifier = end < expression.size() && expression[end] == '.';
-            if (qualifier) {
-                i = end + 1;
-            } else {
-                result += expression.substr(i, end - i);
-                i = end;
-            }
-        } else if (std::isdigit(static_cast<unsigned char>(c))) {
-            std::size_t end = i;
-            while (end < expression.size() &&
-                   (isNameChar(expression[end]) || expression[end] == '.'))
-                ++end;
-            result += expression.substr(i, end - i);
-            i = end;
-        } else {
-            result += c;
-            ++i;
-        }
-    }
-    return result;
-}
 
 bool isAutoIncrement(sqlite3_stmt* statement, int column) {
     const char* table = sqlite3_column_table_name(statement, column);
@@ -84,6 +42,9 @@ ResultSet::ResultSet(sqlite3_stmt* handle) {
         rows_.append(row);
     }
 }
+
+ResultSet::ResultSet(std::vector<Column> columns, PackedRows rows)
+    : columns_(std::move(columns)), rows_(std::move(rows)) {}
 
 ResultSet::~ResultSet() = default;
 

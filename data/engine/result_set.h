@@ -22,6 +22,8 @@ class ResultSet : public RowCursor {
 public:
     // Takes ownership of a prepared statement, reads every row and finalizes it.
     explicit ResultSet(sqlite3_stmt* statement);
+    // Rows already read (from a server).
+    ResultSet(std::vector<Column> columns, PackedRows rows);
     ~ResultSet() override;
 
     const std::vector<Column>& columns() const override { return columns_; }

@@ -35,6 +35,9 @@ ServerResult& ServerResult::operator=(ServerResult&& other) noexcept {
 int ServerResult::rows() const { return PQntuples(result_); }
 int ServerResult::columns() const { return PQnfields(result_); }
 std::string ServerResult::columnName(int column) const { return PQfname(result_, column); }
+unsigned ServerResult::columnTable(int column) const { return PQftable(result_, column); }
+int ServerResult::columnTableColumn(int column) const { return PQftablecol(result_, column); }
+unsigned ServerResult::columnType(int column) const { return PQftype(result_, column); }
 
 std::optional<std::string> ServerResult::value(int row, int column) const {
     if (PQgetisnull(result_, row, column)) return std::nullopt;

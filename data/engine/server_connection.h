@@ -35,6 +35,10 @@ public:
     int rows() const;
     int columns() const;
     std::string columnName(int column) const;
+    // The table a column comes from and its column number there; 0 for a computed column.
+    unsigned columnTable(int column) const;
+    int columnTableColumn(int column) const;
+    unsigned columnType(int column) const;  // the server's type identifier
     std::optional<std::string> value(int row, int column) const;
     long long affectedRows() const;
     pg_result* handle() const { return result_; }

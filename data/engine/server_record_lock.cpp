@@ -16,6 +16,10 @@ constexpr const char* kKeys = "hashtext(lower($1)), ($2::bigint % 2147483647)::i
 ServerRecordLock::ServerRecordLock(ServerConnection& connection, const std::string& table,
                                    std::int64_t row)
     : connection_(connection), table_(table), row_(std::to_string(row)) {
+    retake();
+}
+
+void ServerRecordLock::retake() {
     const ServerResult taken =
         connection_.exec(std::string("SELECT pg_try_advisory_lock(") + kKeys + ")", {table_, row_});
     if (taken.value(0, 0) != "t")

@@ -24,6 +24,8 @@ public:
 
     // False once the connection that took the lock was lost (the server has freed it).
     bool held() const;
+    // Takes the lock again on the connection as it is now; throws as the constructor does.
+    void retake();
 
 private:
     ServerConnection& connection_;

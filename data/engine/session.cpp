@@ -5,6 +5,7 @@
 
 #include "database.h"
 #include "engine_error.h"
+#include "server_storage.h"
 
 namespace engine {
 
@@ -26,22 +27,29 @@ const EngineConfig& Session::config() {
 
 std::vector<std::string> Session::takeNotices() { return std::exchange(notices_, {}); }
 
-Database& Session::database(const std::string& name) {
+Storage& Session::database(const std::string& name) {
     start();
     if (const auto found = databases_.find(name); found != databases_.end()) return *found->second;
-    const std::string folder = config_->resolveFolder(name);
-    std::unique_ptr<Database> database;
+    const DatabaseLocation location = config_->resolve(name);
+    std::shared_ptr<Storage> storage;
     for (const auto& [otherName, other] : databases_) {
-        if (sameFolder(other->folder(), folder)) {
-            database = std::make_unique<Database>(folder, *other);
-            break;
+        if (location.onServer()) {
+            const auto* server = dynamic_cast<const ServerStorage*>(other.get());
+            if (server && server->location() == location.server) storage = other;
+        } else if (const auto* local = dynamic_cast<const Database*>(other.get());
+                   local && sameFolder(local->folder(), location.folder)) {
+            storage = std::make_shared<Database>(location.folder, *local);
         }
+        if (storage) break;
     }
-    if (!database) {
-        database = std::make_unique<Database>(folder);
-        if (!database->notice().empty()) notices_.push_back(database->notice());
+    if (!storage) {
+        if (location.onServer())
+            storage = std::make_shared<ServerStorage>(location.server);
+        else
+            storage = std::make_shared<Database>(location.folder);
+        if (!storage->notice().empty()) notices_.push_back(storage->notice());
     }
-    return *databases_.emplace(name, std::move(database)).first->second;
+    return *databases_.emplace(name, std::move(storage)).first->second;
 }
 
 }  // namespace engine

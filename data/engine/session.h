@@ -1,7 +1,8 @@
 #pragma once
 // The engine session: started by the first open, it keeps one connection per distinct database
-// name until it ends; names that lead to the same folder share the SQLite handle beneath, so
-// a result still being read under one name never blocks a write under another. A failed start
+// name until it ends; names that lead to the same folder share the SQLite handle beneath (and
+// names that lead to one server database share its connection), so a result still being read
+// under one name never blocks a write under another. A failed start
 // leaves it inactive, and the next open tries again.
 
 #include <functional>
@@ -14,7 +15,7 @@
 
 namespace engine {
 
-class Database;
+class Storage;
 
 class Session {
 public:
@@ -27,7 +28,7 @@ public:
 
     // The connection for a database name (alias or folder), opened on first use. Starts the
     // engine when inactive (EngineInitError on failure); EngineError when the database can't open.
-    Database& database(const std::string& name);
+    Storage& database(const std::string& name);
 
     // What the databases opened since the last call have to tell the user once (why one was
     // opened read-only), then forgotten.
@@ -41,7 +42,7 @@ private:
 
     ConfigLoader loader_;
     std::unique_ptr<EngineConfig> config_;
-    std::map<std::string, std::unique_ptr<Database>> databases_;  // by name as given
+    std::map<std::string, std::shared_ptr<Storage>> databases_;  // by name as given
     std::vector<std::string> notices_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
-// A keyset cursor over one table: a position is the row's index key plus its rowid, and every
-// move is an indexed query, so no move loads the table and each costs O(log n).
+// A keyset cursor over one table: a position is the row's index key plus its rowid (the row
+// identity of its storage), and every move is an indexed query, so no move loads the table and
+// each costs O(log n). The storage beneath (a SQLite file, a server) runs the queries.
 //
 // Order: by the index's first column then rowid (empty keys first), or by rowid without index.
 // A range restricts the rows to those whose first index column equals a value (detail tables).
@@ -14,22 +15,19 @@
 #include "column.h"
 #include "record_lock.h"
 #include "row_cursor.h"
+#include "table_access.h"
 #include "value.h"
 
 namespace engine {
 
-class Connection;
-
 class TableCursor : public RowCursor {
 public:
-    // Keeps `connection` for its own lifetime, so its statements never outlive it.
-    TableCursor(std::shared_ptr<Connection> connection, std::string folder, std::string table,
-                std::string indexName, bool readOnly);
+    TableCursor(std::unique_ptr<TableAccess> access, bool readOnly);
     ~TableCursor() override;
 
-    const std::string& tableName() const { return table_; }
-    const std::vector<Column>& columns() const override { return columns_; }
-    int keyColumn() const { return keyColumn_; }     // first index column, -1 without index
+    const std::string& tableName() const { return access_->shape().table; }
+    const std::vector<Column>& columns() const override { return access_->shape().columns; }
+    int keyColumn() const { return access_->shape().keyColumn; }  // first index column, -1 without index
     bool modifiable() const { return !readOnly_; }
 
     // Detail range: only rows whose key column equals `value` (an empty value matches nothing).
@@ -62,11 +60,9 @@ private:
     void requireModifiable() const;
     std::vector<int> writtenColumns(const std::vector<Value>& values) const;
 
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
-    std::string table_;
-    std::vector<Column> columns_;
-    int keyColumn_ = -1;
+    void read(CursorQuery query, const std::vector<Value>& params, int limit, std::vector<Row>& out);
+
+    std::unique_ptr<TableAccess> access_;
     bool readOnly_ = false;
     std::optional<Value> range_;
 };

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "engine/engine_error.h"
-#include "engine/record_lock.h"
+#include "engine/file_record_lock.h"
 #include "engine/table_cursor.h"
 #include "engine_fixture.h"
 
@@ -24,7 +24,7 @@ public:
             ::close(ready[0]);
             char status = 'n';
             try {
-                engine::RecordLock lock(lockFile, databaseFile, rowid);
+                engine::FileRecordLock lock(lockFile, databaseFile, rowid);
                 status = 'y';
                 (void)!::write(ready[1], &status, 1);
                 for (;;) ::pause();

@@ -35,11 +35,11 @@ TEST(Session, OneConnectionPerNameAsGiven) {
     config.aliases["nota_fiscal"] = folder.folder();
     engine::Session session([config] { return config; });
 
-    engine::Database& byAlias = session.database("nota_fiscal");
+    auto& byAlias = dynamic_cast<engine::Database&>(session.database("nota_fiscal"));
     EXPECT_EQ(&session.database("nota_fiscal"), &byAlias);
     EXPECT_NE(&session.database("NOTA_FISCAL"), &byAlias);
     EXPECT_NE(&session.database(folder.folder()), &byAlias);
-    EXPECT_EQ(session.database(folder.folder()).filePath(), byAlias.filePath());
+    EXPECT_EQ(session.database(folder.folder()).description(), byAlias.description());
 }
 
 TEST(Session, UnknownNameFailsWithoutKeepingAConnection) {

@@ -295,7 +295,8 @@ INSTANTIATE_TEST_SUITE_P(Sweep, FullDisk, ::testing::ValuesIn(kPosts),
 TEST_F(IoFaultTest, DatabaseAtItsPageLimitRefusesThePostUntilTheLimitIsRaised) {
     const PostCase& c = kPosts[0];
     auto table = openTable(c.def());
-    sqlite3* const engine = defaultSession().database("nota_fiscal").handle();
+    sqlite3* const engine =
+        dynamic_cast<engine::Database&>(defaultSession().database("nota_fiscal")).handle();
     auto pragma = [&](const std::string& sql) {
         ASSERT_EQ(sqlite3_exec(engine, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     };

@@ -3,6 +3,8 @@
 // whether the alias and the customer register's folder name are one database.
 #include "admin.h"
 #include "check_steps.h"
+#include <optional>
+
 #include "engine/config.h"
 #include "engine/database.h"
 #include "engine/names.h"
@@ -31,9 +33,12 @@ namespace {
 constexpr const char* kAlias = "nota_fiscal";
 constexpr const char* kFolderName = "C:\\nota_fiscal";
 
-void checkIntegrity(engine::Database& database, check::Problems& problems) {
+// SQLite's own check of the file; a server keeps its own files sound.
+void checkIntegrity(engine::Storage& storage, check::Problems& problems) {
+    auto* database = dynamic_cast<engine::Database*>(&storage);
+    if (!database) return;
     check::attempt(problems, "integrity", [&] {
-        engine::Statement integrity(database.handle(), "PRAGMA integrity_check");
+        engine::Statement integrity(database->handle(), "PRAGMA integrity_check");
         while (integrity.step()) {
             const engine::Value value = integrity.value(0, engine::ColumnType::Char);
             const auto* text = std::get_if<std::string>(&value);
@@ -45,20 +50,35 @@ void checkIntegrity(engine::Database& database, check::Problems& problems) {
 // The customer register writes through the folder name and the other screens read through
 // the alias: both must reach the same folder, compared as the engine compares folders.
 void checkAliasAndFolder(engine::Session& session, check::Problems& problems) {
-    const std::string byAlias = session.config().resolveFolder(kAlias);
-    std::string byFolder;
-    check::attempt(problems, kFolderName,
-                   [&] { byFolder = session.config().resolveFolder(kFolderName); });
-    if (byFolder.empty() || byAlias == byFolder || engine::sameFolder(byAlias, byFolder)) return;
-    problems.push_back(std::string("the alias ") + kAlias + " (" + byAlias + ") and the folder " +
-                       kFolderName + " (" + byFolder + ") are different databases");
+    const engine::DatabaseLocation byAlias = session.config().resolve(kAlias);
+    std::optional<engine::DatabaseLocation> byFolder;
+    check::attempt(problems, kFolderName, [&] { byFolder = session.config().resolve(kFolderName); });
+    if (!byFolder) return;
+    const auto shown = [](const engine::DatabaseLocation& location) {
+        if (!location.onServer()) return location.folder;
+        const engine::ServerAddress address = engine::addressOf(location.server);
+        return address.database + " on " + address.server;
+    };
+    const auto sameServerDatabase = [](const engine::ServerDatabase& a, const engine::ServerDatabase& b) {
+        const engine::ServerAddress x = engine::addressOf(a), y = engine::addressOf(b);
+        return x.server == y.server && x.database == y.database && x.user == y.user;
+    };
+    const bool same = byAlias.onServer() ? byFolder->onServer() &&
+                                               sameServerDatabase(byAlias.server, byFolder->server)
+                                         : !byFolder->onServer() &&
+                                               (byAlias.folder == byFolder->folder ||
+                                                engine::sameFolder(byAlias.folder, byFolder->folder));
+    if (same) return;
+    problems.push_back(std::string("the alias ") + kAlias + " (" + shown(byAlias) +
+                       ") and the folder " + kFolderName + " (" + shown(*byFolder) +
+                       ") are different databases");
 }
 
 }  // namespace
 
 std::vector<std::string> checkDatabase(const std::string& databaseName) {
     engine::Session session;
-    engine::Database& database = session.database(databaseName);
+    engine::Storage& database = session.database(databaseName);
     check::Problems problems;
     checkIntegrity(database, problems);
     for (const TableDef* table : schema::all()) check::readTable(database, *table, problems);

@@ -4,6 +4,8 @@
 #include "check_reads.h"
 #include "check_steps.h"
 #include "engine/database.h"
+#include "engine/server_connection.h"
+#include "engine/server_storage.h"
 #include "engine/statement.h"
 #include "engine/write_transaction.h"
 #include "item_statement.h"
@@ -19,20 +21,37 @@ std::string engineText(const QStringList& lines) {
 
 const char* const kNumber = "1";
 
+// Runs one statement inside a transaction that is rolled back, on either storage.
+void runUncommitted(engine::Storage& storage, const std::string& sql) {
+    if (auto* server = dynamic_cast<engine::ServerStorage*>(&storage)) {
+        engine::ServerConnection& connection = server->connection();
+        connection.exec("BEGIN");
+        try {
+            connection.exec(sql);
+        } catch (...) {
+            if (connection.connected()) connection.exec("ROLLBACK");
+            throw;
+        }
+        connection.exec("ROLLBACK");
+        return;
+    }
+    auto& database = dynamic_cast<engine::Database&>(storage);
+    engine::Statement statement = engine::prepareSingle(database.handle(), sql);
+    const engine::WriteTransaction neverCommitted(database.handle());
+    statement.step();
+    statement.reset();  // finished before the rollback
+}
+
 }  // namespace
 
-void runStatements(engine::Database& database, Problems& problems) {
+void runStatements(engine::Storage& database, Problems& problems) {
     attempt(problems, "the product list", [&] {
         readEnds(*database.openQuery(engineText(itemstatement::productListLines())));
     });
     if (!database.readOnly()) {
         attempt(problems, "the add-item INSERT", [&] {
-            const std::string sql =
-                engineText(itemstatement::insertLines(kNumber, kNumber, kNumber));
-            engine::Statement insert = engine::prepareSingle(database.handle(), sql);
-            const engine::WriteTransaction neverCommitted(database.handle());
-            insert.step();
-            insert.reset();  // finished before the rollback
+            runUncommitted(database,
+                           engineText(itemstatement::insertLines(kNumber, kNumber, kNumber)));
         });
     }
     attempt(problems, std::string("the report query for invoice ") + kNumber, [&] {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace engine { class Database; }
+namespace engine { class Storage; }
 struct TableDef;
 
 namespace nfadmin::check {
@@ -19,11 +19,11 @@ void attempt(Problems& problems, const std::string& what, const std::function<vo
 
 // The table as its screen opens it: on its index, its fields bound, its first row read again
 // by its rowid and its last row read; a detail table also within the range of one key.
-void readTable(engine::Database& database, const TableDef& table, Problems& problems);
+void readTable(engine::Storage& database, const TableDef& table, Problems& problems);
 
 // The statements the program composes, as it sends them: the add-item dialog's product list
 // opened and read at both ends, its INSERT run inside a transaction that is rolled back (not on
 // a read-only database, where the screens write nothing), and the report query for invoice 1.
-void runStatements(engine::Database& database, Problems& problems);
+void runStatements(engine::Storage& database, Problems& problems);
 
 }  // namespace nfadmin::check

@@ -4,13 +4,13 @@
 #include "binding.h"
 #include "check_reads.h"
 #include "check_steps.h"
-#include "engine/database.h"
+#include "engine/storage.h"
 #include "engine/table_cursor.h"
 #include "schema.h"
 
 namespace nfadmin::check {
 
-void readTable(engine::Database& database, const TableDef& table, Problems& problems) {
+void readTable(engine::Storage& database, const TableDef& table, Problems& problems) {
     const std::string name = table.fileName.toStdString();
     attempt(problems, name, [&] {
         const auto cursor = database.openTable(name, table.indexName.toStdString());

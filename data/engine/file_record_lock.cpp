@@ -1,4 +1,4 @@
-#include "record_lock.h"
+#include "file_record_lock.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -43,8 +43,8 @@ int openLockFile(const std::string& lockFilePath, const std::string& databaseFil
 
 }  // namespace
 
-RecordLock::RecordLock(const std::string& lockFilePath, const std::string& databaseFilePath,
-                       std::int64_t rowid) {
+FileRecordLock::FileRecordLock(const std::string& lockFilePath, const std::string& databaseFilePath,
+                               std::int64_t rowid) {
     fd_ = openLockFile(lockFilePath, databaseFilePath);
     struct flock region {};
     region.l_type = F_WRLCK;
@@ -62,7 +62,7 @@ RecordLock::RecordLock(const std::string& lockFilePath, const std::string& datab
                       {"Cannot lock the record in " + lockFilePath + ": " + std::strerror(error)});
 }
 
-RecordLock::~RecordLock() {
+FileRecordLock::~FileRecordLock() {
     if (fd_ >= 0) ::close(fd_);
 }
 

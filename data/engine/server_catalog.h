@@ -1,0 +1,36 @@
+#pragma once
+// What a server's catalog says of a table laid out as server_format.h describes: its columns
+// with their declared spellings and kinds, and the first column of a named index.
+
+#include <string>
+#include <vector>
+
+#include "table_access.h"
+
+namespace engine {
+
+class ServerConnection;
+
+struct ServerTable {
+    unsigned id = 0;                       // the server's identifier of the table
+    std::string name;                      // the server's name
+    TableShape shape;                      // declared spellings; keyColumn stays -1
+    std::vector<std::string> serverNames;  // the server's name of each shape column
+    std::vector<int> serverNumbers;        // and its column number on the server
+    bool hasRowId = false;                 // whether the hidden row identity column is there
+
+    int columnOf(const std::string& serverName) const;  // index into the shape; -1 if none
+    int columnOfNumber(int serverNumber) const;         // likewise by column number
+};
+
+// A table by name, without regard to case; EngineError kTableMissing when there is none.
+ServerTable findServerTable(ServerConnection& connection, const std::string& name);
+// A table by the server's identifier (where a result column comes from).
+ServerTable serverTableById(ServerConnection& connection, unsigned id);
+
+// The first column of the table's index named `indexName` (its server name or its declared
+// spelling, without regard to case), as an index into the shape; EngineError kIndexMissing.
+int serverIndexKey(ServerConnection& connection, const ServerTable& table,
+                   const std::string& indexName);
+
+}  // namespace engine

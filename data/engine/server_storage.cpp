@@ -1,0 +1,127 @@
+#include "server_storage.h"
+
+#include <map>
+
+#include "engine_error.h"
+#include "names.h"
+#include "ordered_query.h"
+#include "result_set.h"
+#include "server_catalog.h"
+#include "server_connection.h"
+#include "server_table_access.h"
+#include "server_values.h"
+#include "sql_text.h"
+#include "table_cursor.h"
+
+namespace engine {
+namespace {
+
+// The server names a computed column "?column?"; the engine names it by its expression.
+constexpr const char* kUnnamedColumn = "?column?";
+
+bool startsWithSelect(const std::string& sql) {
+    const auto start = sql.find_first_not_of(" \t\r\n\f");
+    return start != std::string::npos && lowerCase(sql.substr(start, 6)) == "select" &&
+           (start + 6 >= sql.size() || !isNameChar(sql[start + 6]));
+}
+
+// The columns of a result as SQLite names and types them: a table's column by its declared
+// spelling and kind, a computed one by its expression without qualifiers, as a number.
+std::vector<Column> resultColumns(ServerConnection& connection, const ServerResult& result,
+                                  const std::string& sql) {
+    const std::vector<std::string> expressions = selectListExpressions(sql);
+    std::map<unsigned, ServerTable> tables;
+    std::vector<Column> columns;
+    for (int i = 0; i < result.columns(); ++i) {
+        std::string name = result.columnName(i);
+        if (const unsigned id = result.columnTable(i); id != 0) {
+            auto table = tables.find(id);
+            if (table == tables.end()) table = tables.emplace(id, serverTableById(connection, id)).first;
+            const int column = table->second.columnOfNumber(result.columnTableColumn(i));
+            if (column >= 0) {
+                Column found = table->second.shape.columns[static_cast<std::size_t>(column)];
+                if (!sameName(found.name, name)) found.name = name;  // renamed with AS
+                columns.push_back(std::move(found));
+                continue;
+            }
+        }
+        if (name == kUnnamedColumn && static_cast<std::size_t>(i) < expressions.size())
+            name = withoutQualifiers(expressions[static_cast<std::size_t>(i)]);
+        columns.push_back({name, ColumnType::Number, 0});
+    }
+    return columns;
+}
+
+}  // namespace
+
+ServerStorage::ServerStorage(const ServerDatabase& location)
+    : connection_(std::make_shared<ServerConnection>(location)) {}
+
+ServerStorage::~ServerStorage() = default;
+
+const ServerDatabase& ServerStorage::location() const { return connection_->location(); }
+
+std::string ServerStorage::description() const {
+    const ServerAddress address = addressOf(location());
+    return "the database " + address.database + " on the server " + address.server;
+}
+
+std::unique_ptr<TableCursor> ServerStorage::openTable(const std::string& fileName,
+                                                      const std::string& indexName) {
+    return std::make_unique<TableCursor>(
+        openServerTable(connection_, tableOfFileName(fileName), indexName), /*readOnly=*/false);
+}
+
+// A query is run in a read-only transaction, so that no text handed to select() writes.
+std::unique_ptr<ResultSet> ServerStorage::select(const std::string& sql) {
+    checkOneStatementWithoutMarkers(sql);
+    if (!startsWithSelect(sql))
+        throw EngineError(code::kSqlRefused, {"Only a SELECT statement can be opened as a query"});
+    connection_->exec("BEGIN READ ONLY");
+    try {
+        const ServerResult result = connection_->exec(sql);
+        std::vector<Column> columns = resultColumns(*connection_, result, sql);
+        PackedRows rows;
+        std::vector<Value> row(columns.size());
+        for (int r = 0; r < result.rows(); ++r) {
+            for (std::size_t c = 0; c < columns.size(); ++c) {
+                const int column = static_cast<int>(c);
+                row[c] = valueFromServer(result.value(r, column), columns[c].type,
+                                         result.columnType(column));
+            }
+            rows.append(row);
+        }
+        connection_->exec("COMMIT");
+        return std::make_unique<ResultSet>(std::move(columns), std::move(rows));
+    } catch (...) {
+        if (connection_->connected()) {
+            try {
+                connection_->exec("ROLLBACK");
+            } catch (const EngineError&) {
+            }
+        }
+        throw;
+    }
+}
+
+std::unique_ptr<RowCursor> ServerStorage::openQuery(const std::string& sql) {
+    checkOneStatementWithoutMarkers(sql);
+    if (const auto ordered = orderedTableQuery(sql)) {
+        std::unique_ptr<TableAccess> access;
+        try {
+            access = openServerTable(connection_, ordered->table, {}, ordered->column);
+        } catch (const EngineError& error) {
+            if (error.code() != code::kTableMissing) throw;  // a view: read whole below
+        }
+        if (access && access->shape().keyColumn >= 0)
+            return std::make_unique<TableCursor>(std::move(access), /*readOnly=*/true);
+    }
+    return select(sql);
+}
+
+void ServerStorage::execute(const std::string& sql) {
+    checkOneStatementWithoutMarkers(sql);
+    connection_->exec(sql);
+}
+
+}  // namespace engine

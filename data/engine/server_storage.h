@@ -1,0 +1,40 @@
+#pragma once
+// A database on a PostgreSQL server behind the engine interface: its tables read by keyset as
+// SQLite's are, in SQLite's order; statements checked by the engine before the server sees
+// them; record locks held by the connection. A lost connection fails the action that meets it
+// and the next action connects again.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "server_location.h"
+#include "storage.h"
+
+namespace engine {
+
+class ServerConnection;
+
+class ServerStorage : public Storage {
+public:
+    // Connects; EngineError kServerUnreachable when the server cannot be reached.
+    explicit ServerStorage(const ServerDatabase& location);
+    ~ServerStorage() override;
+
+    const ServerDatabase& location() const;
+    std::string description() const override;
+    bool readOnly() const override { return false; }
+
+    std::unique_ptr<TableCursor> openTable(const std::string& fileName,
+                                           const std::string& indexName = {}) override;
+    std::unique_ptr<ResultSet> select(const std::string& sql) override;
+    std::unique_ptr<RowCursor> openQuery(const std::string& sql) override;
+    void execute(const std::string& sql) override;
+
+    ServerConnection& connection() { return *connection_; }
+
+private:
+    std::shared_ptr<ServerConnection> connection_;
+};
+
+}  // namespace engine

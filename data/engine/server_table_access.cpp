@@ -1,0 +1,185 @@
+#include "server_table_access.h"
+
+#include <array>
+
+#include "engine_error.h"
+#include "names.h"
+#include "server_catalog.h"
+#include "server_connection.h"
+#include "server_format.h"
+#include "server_record_lock.h"
+#include "server_values.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kGone = "The record was deleted by another user";
+
+// The lock on the row being edited, with the row as it was when the lock was taken.
+struct HeldRow {
+    std::shared_ptr<ServerConnection> connection;  // outlives the lock taken on it
+    std::int64_t rowid = 0;
+    std::vector<Value> values;
+    std::unique_ptr<ServerRecordLock> lock;
+};
+
+class HeldRowLock : public RecordLock {
+public:
+    explicit HeldRowLock(std::shared_ptr<HeldRow> held) : held_(std::move(held)) {}
+
+private:
+    std::shared_ptr<HeldRow> held_;
+};
+
+class ServerTableAccess : public TableAccess {
+public:
+    ServerTableAccess(std::shared_ptr<ServerConnection> connection, const std::string& table,
+                      const std::string& indexName, const std::string& orderColumn);
+
+    void read(CursorQuery query, const std::vector<Value>& params, int limit,
+              std::vector<Row>& out) override;
+    std::int64_t insert(const std::vector<int>& columns, const std::vector<Value>& values) override;
+    void update(std::int64_t rowid, const std::vector<int>& columns,
+                const std::vector<Value>& values) override;
+    void remove(std::int64_t rowid) override;
+    std::unique_ptr<RecordLock> lock(std::int64_t rowid) override;
+
+private:
+    std::optional<Row> stored(std::int64_t rowid);
+    void keepLockOf(std::int64_t rowid);
+    void change(const std::string& sql, ServerConnection::Parameters params, std::int64_t rowid);
+
+    std::shared_ptr<ServerConnection> connection_;
+    ServerTable table_;
+    CursorSqlNames names_;
+    std::array<std::string, static_cast<std::size_t>(CursorQuery::Count)> queries_;
+    std::weak_ptr<HeldRow> held_;
+};
+
+ServerTableAccess::ServerTableAccess(std::shared_ptr<ServerConnection> connection,
+                                     const std::string& table, const std::string& indexName,
+                                     const std::string& orderColumn)
+    : connection_(std::move(connection)), table_(findServerTable(*connection_, table)) {
+    if (!table_.hasRowId)
+        throw EngineError(code::kTableMissing,
+                          {"Table '" + table_.name + "' has no row identity column " +
+                           server_format::kRowIdColumn + "; make its tables with nfadmin init"});
+    shape_ = table_.shape;
+    if (!indexName.empty()) shape_.keyColumn = serverIndexKey(*connection_, table_, indexName);
+    for (std::size_t i = 0; !orderColumn.empty() && i < shape_.columns.size(); ++i)
+        if (sameName(shape_.columns[i].name, orderColumn)) shape_.keyColumn = static_cast<int>(i);
+
+    names_.server = true;
+    names_.rowid = server_format::kRowIdColumn;
+    names_.plainFrom = names_.from = " FROM " + quotedName(table_.name);
+    names_.selectList = names_.rowid;
+    for (const std::string& name : table_.serverNames) names_.selectList += ", " + quotedName(name);
+    if (shape_.keyColumn >= 0) names_.key = quotedName(table_.serverNames[shape_.keyColumn]);
+}
+
+void ServerTableAccess::read(CursorQuery which, const std::vector<Value>& params, int limit,
+                             std::vector<Row>& out) {
+    std::string& sql = queries_[static_cast<std::size_t>(which)];
+    if (sql.empty()) sql = cursorQuerySql(which, names_);
+    ServerConnection::Parameters texts;
+    for (const Value& param : params) texts.push_back(serverText(param));
+    texts.push_back(std::to_string(limit));
+    const ServerResult result = connection_->exec(sql, texts);
+    const std::vector<Column>& columns = shape_.columns;
+    for (int r = 0; r < result.rows(); ++r) {
+        Row row;
+        row.rowid = std::stoll(result.value(r, 0).value_or("0"));
+        row.values.reserve(columns.size());
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            const int column = static_cast<int>(i) + 1;
+            row.values.push_back(valueFromServer(result.value(r, column), columns[i].type,
+                                                 result.columnType(column)));
+        }
+        out.push_back(std::move(row));
+    }
+}
+
+std::optional<Row> ServerTableAccess::stored(std::int64_t rowid) {
+    std::vector<Row> rows;
+    read(CursorQuery::ByRowid, {Value{rowid}}, 1, rows);
+    if (rows.empty()) return std::nullopt;
+    return std::move(rows.front());
+}
+
+std::int64_t ServerTableAccess::insert(const std::vector<int>& columns,
+                                       const std::vector<Value>& values) {
+    std::string names, markers;
+    ServerConnection::Parameters params;
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        names += (names.empty() ? "" : ", ") + quotedName(table_.serverNames[columns[k]]);
+        markers += (markers.empty() ? "$" : ", $") + std::to_string(k + 1);
+        params.push_back(serverText(values[k]));
+    }
+    const std::string table = quotedName(table_.name);
+    const std::string sql =
+        (columns.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
+                         : "INSERT INTO " + table + " (" + names + ") VALUES (" + markers + ")") +
+        " RETURNING " + server_format::kRowIdColumn;
+    return std::stoll(connection_->exec(sql, params).value(0, 0).value_or("0"));
+}
+
+// Before a write to a row this cursor locked: when the lock went with a lost connection,
+// another workstation may have written the row meanwhile. The lock is taken again and the
+// write goes on only if the row is as it was when it was first locked.
+void ServerTableAccess::keepLockOf(std::int64_t rowid) {
+    const std::shared_ptr<HeldRow> held = held_.lock();
+    if (!held || held->rowid != rowid || held->lock->held()) return;
+    held->lock->retake();
+    const std::optional<Row> now = stored(rowid);
+    if (!now) throw EngineError(code::kRecordGone, {kGone});
+    if (now->values != held->values)
+        throw EngineError(code::kRecordGone, {"The record was changed by another user"});
+}
+
+void ServerTableAccess::change(const std::string& sql, ServerConnection::Parameters params,
+                               std::int64_t rowid) {
+    keepLockOf(rowid);
+    params.push_back(std::to_string(rowid));
+    if (connection_->exec(sql, params).affectedRows() == 0)
+        throw EngineError(code::kRecordGone, {kGone});
+}
+
+void ServerTableAccess::update(std::int64_t rowid, const std::vector<int>& columns,
+                               const std::vector<Value>& values) {
+    std::string assignments;
+    ServerConnection::Parameters params;
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        assignments += (assignments.empty() ? "" : ", ") +
+                       quotedName(table_.serverNames[columns[k]]) + " = $" + std::to_string(k + 1);
+        params.push_back(serverText(values[k]));
+    }
+    change("UPDATE " + quotedName(table_.name) + " SET " + assignments + " WHERE " +
+               server_format::kRowIdColumn + " = $" + std::to_string(columns.size() + 1),
+           params, rowid);
+}
+
+void ServerTableAccess::remove(std::int64_t rowid) {
+    change("DELETE FROM " + quotedName(table_.name) + " WHERE " + server_format::kRowIdColumn +
+               " = $1",
+           {}, rowid);
+}
+
+std::unique_ptr<RecordLock> ServerTableAccess::lock(std::int64_t rowid) {
+    auto held = std::make_shared<HeldRow>();
+    held->connection = connection_;
+    held->rowid = rowid;
+    held->lock = std::make_unique<ServerRecordLock>(*connection_, table_.name, rowid);
+    if (const std::optional<Row> row = stored(rowid)) held->values = row->values;
+    held_ = held;
+    return std::make_unique<HeldRowLock>(std::move(held));
+}
+
+}  // namespace
+
+std::unique_ptr<TableAccess> openServerTable(std::shared_ptr<ServerConnection> connection,
+                                             const std::string& table, const std::string& indexName,
+                                             const std::string& orderColumn) {
+    return std::make_unique<ServerTableAccess>(std::move(connection), table, indexName, orderColumn);
+}
+
+}  // namespace engine

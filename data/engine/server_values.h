@@ -1,0 +1,20 @@
+#pragma once
+// Values as they travel to and from a server: as text, exactly (a float keeps every bit).
+
+#include <optional>
+#include <string>
+
+#include "column.h"
+#include "value.h"
+
+namespace engine {
+
+// The text a parameter is sent as; nullopt for an empty value.
+std::optional<std::string> serverText(const Value& value);
+
+// A column's value from the server's text, of the kind the column's type gives, as SQLite's
+// reading gives it. `serverType` (the server's type identifier) tells numbers from text in
+// columns of no known kind.
+Value valueFromServer(const std::optional<std::string>& text, ColumnType type, unsigned serverType);
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+// Reading SQL text without a database: what a server is never sent (a second statement, a
+// parameter marker), and the select list's expressions, which name the computed columns.
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Throws EngineError(kSqlRefused) for text that holds no statement, more than one, or a
+// parameter marker (?, ?1, :name, @name, $name, $1), with the messages SQLite's checks give.
+// Strings, quoted names and comments are skipped; "::" is a cast, not a marker.
+void checkOneStatementWithoutMarkers(const std::string& sql);
+
+// The top-level expressions between SELECT and FROM, each trimmed ("pr.valor * it.quantidade");
+// empty when the text does not start with SELECT.
+std::vector<std::string> selectListExpressions(const std::string& sql);
+
+// "pr.valor * it.quantidade" -> "valor * quantidade": every `identifier.` qualifier goes,
+// outside quoted literals; numbers such as 1.5 stay as they are.
+std::string withoutQualifiers(const std::string& expression);
+
+}  // namespace engine

@@ -1,0 +1,201 @@
+#include "sqlite_table_access.h"
+
+#include <array>
+#include <optional>
+#include <sqlite3.h>
+#include <unordered_map>
+
+#include "column_types.h"
+#include "connection.h"
+#include "database.h"
+#include "engine_error.h"
+#include "file_record_lock.h"
+#include "names.h"
+#include "statement.h"
+#include "write_transaction.h"
+
+namespace engine {
+namespace {
+
+std::string textColumn(const Statement& statement, int column) {
+    const Value value = statement.value(column, ColumnType::Char);
+    const auto* text = std::get_if<std::string>(&value);
+    return text ? *text : std::string();
+}
+
+class SqliteTableAccess : public TableAccess {
+public:
+    SqliteTableAccess(std::shared_ptr<Connection> connection, const std::string& folder,
+                      const std::string& table, const std::string& indexName);
+    // The statements go before the connection they were prepared on.
+    ~SqliteTableAccess() override = default;
+
+    void read(CursorQuery query, const std::vector<Value>& params, int limit,
+              std::vector<Row>& out) override;
+    std::int64_t insert(const std::vector<int>& columns, const std::vector<Value>& values) override;
+    void update(std::int64_t rowid, const std::vector<int>& columns,
+                const std::vector<Value>& values) override;
+    void remove(std::int64_t rowid) override;
+    std::unique_ptr<RecordLock> lock(std::int64_t rowid) override;
+
+private:
+    Statement& statement(CursorQuery query);
+    void change(const std::string& sql, const std::vector<Value>& params, const char* goneText);
+
+    std::shared_ptr<Connection> connection_;
+    sqlite3* db_;
+    std::string lockFile_;
+    std::string databaseFile_;  // lock files take its group and mode
+    CursorSqlNames names_;
+    std::array<std::optional<Statement>, static_cast<std::size_t>(CursorQuery::Count)> queries_;
+    std::unordered_map<std::string, Statement> writes_;
+};
+
+SqliteTableAccess::SqliteTableAccess(std::shared_ptr<Connection> connection,
+                                     const std::string& folder, const std::string& table,
+                                     const std::string& indexName)
+    : connection_(std::move(connection)), db_(connection_->handle()) {
+    {
+        Statement find(db_, "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND "
+                            "name = ?1 COLLATE NOCASE");
+        find.bind(1, Value{table});
+        if (!find.step())
+            throw EngineError(code::kTableMissing,
+                              {"Table '" + table + "' does not exist in " + folder});
+        shape_.table = textColumn(find, 0);
+    }
+    {
+        Statement info(db_, "SELECT name, type FROM pragma_table_info(?1) ORDER BY cid");
+        info.bind(1, Value{shape_.table});
+        while (info.step()) {
+            const std::string name = textColumn(info, 0);
+            int autoIncrement = 0;
+            sqlite3_table_column_metadata(db_, "main", shape_.table.c_str(), name.c_str(), nullptr,
+                                          nullptr, nullptr, nullptr, &autoIncrement);
+            shape_.columns.push_back(columnFromDeclaredType(name, textColumn(info, 1), autoIncrement));
+        }
+    }
+
+    names_.plainFrom = " FROM " + quotedName(shape_.table);
+    names_.from = names_.plainFrom;
+    names_.rowid = "rowid";
+    names_.selectList = "rowid";
+    for (const Column& column : shape_.columns) names_.selectList += ", " + quotedName(column.name);
+
+    if (!indexName.empty()) {
+        Statement indexes(db_, "SELECT name FROM pragma_index_list(?1)");
+        indexes.bind(1, Value{shape_.table});
+        std::string index;
+        while (indexes.step()) {
+            if (sameName(textColumn(indexes, 0), indexName)) index = textColumn(indexes, 0);
+        }
+        if (index.empty())
+            throw EngineError(code::kIndexMissing, {"Index '" + indexName +
+                                                    "' does not exist on table '" + shape_.table + "'"});
+        Statement keys(db_, "SELECT name FROM pragma_index_info(?1) WHERE seqno = 0");
+        keys.bind(1, Value{index});
+        const std::string key = keys.step() ? textColumn(keys, 0) : std::string();
+        for (std::size_t i = 0; i < shape_.columns.size(); ++i)
+            if (!key.empty() && sameName(shape_.columns[i].name, key)) shape_.keyColumn = static_cast<int>(i);
+        if (shape_.keyColumn < 0)
+            throw EngineError(code::kIndexMissing, {"Index '" + index + "' of table '" + shape_.table +
+                                                    "' does not start with a column"});
+        names_.key = quotedName(shape_.columns[shape_.keyColumn].name);
+        names_.from += " INDEXED BY " + quotedName(index);
+    }
+    lockFile_ = folder + "/" + lowerCase(shape_.table) + ".lck";
+    databaseFile_ = folder + "/" + Database::kFileName;
+}
+
+Statement& SqliteTableAccess::statement(CursorQuery query) {
+    std::optional<Statement>& slot = queries_[static_cast<std::size_t>(query)];
+    if (!slot) slot.emplace(db_, cursorQuerySql(query, names_));
+    return *slot;
+}
+
+void SqliteTableAccess::read(CursorQuery which, const std::vector<Value>& params, int limit,
+                             std::vector<Row>& out) {
+    if (limit <= 0) return;
+    Statement& query = statement(which);
+    int position = 1;
+    for (const Value& param : params) query.bind(position++, param);
+    query.bind(position, Value{std::int64_t{limit}});
+    const std::vector<Column>& columns = shape_.columns;
+    try {
+        while (query.step()) {
+            Row row;
+            row.rowid = sqlite3_column_int64(query.handle(), 0);
+            row.values.reserve(columns.size());
+            for (std::size_t i = 0; i < columns.size(); ++i)
+                row.values.push_back(query.value(static_cast<int>(i) + 1, columns[i].type));
+            out.push_back(std::move(row));
+        }
+    } catch (...) {
+        query.reset();
+        throw;
+    }
+    query.reset();
+}
+
+void SqliteTableAccess::change(const std::string& sql, const std::vector<Value>& params,
+                               const char* goneText) {
+    WriteTransaction transaction(db_);
+    auto found = writes_.find(sql);
+    if (found == writes_.end()) found = writes_.emplace(sql, Statement(db_, sql)).first;
+    Statement& write = found->second;
+    int position = 1;
+    try {
+        for (const Value& param : params) write.bind(position++, param);
+        write.step();
+    } catch (...) {
+        write.reset();
+        throw;
+    }
+    write.reset();
+    if (goneText && sqlite3_changes(db_) == 0) throw EngineError(code::kRecordGone, {goneText});
+    transaction.commit();
+}
+
+std::int64_t SqliteTableAccess::insert(const std::vector<int>& columns,
+                                       const std::vector<Value>& values) {
+    std::string names, markers;
+    for (int i : columns) {
+        names += (names.empty() ? "" : ", ") + quotedName(shape_.columns[i].name);
+        markers += markers.empty() ? "?" : ", ?";
+    }
+    const std::string table = quotedName(shape_.table);
+    change(columns.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
+                           : "INSERT INTO " + table + " (" + names + ") VALUES (" + markers + ")",
+           values, nullptr);
+    return sqlite3_last_insert_rowid(db_);
+}
+
+void SqliteTableAccess::update(std::int64_t rowid, const std::vector<int>& columns,
+                               const std::vector<Value>& values) {
+    std::string assignments;
+    for (int i : columns)
+        assignments += (assignments.empty() ? "" : ", ") + quotedName(shape_.columns[i].name) + " = ?";
+    std::vector<Value> params = values;
+    params.emplace_back(rowid);
+    change("UPDATE " + quotedName(shape_.table) + " SET " + assignments + " WHERE rowid = ?", params,
+           "The record was deleted by another user");
+}
+
+void SqliteTableAccess::remove(std::int64_t rowid) {
+    change("DELETE FROM " + quotedName(shape_.table) + " WHERE rowid = ?", {Value{rowid}},
+           "The record was deleted by another user");
+}
+
+std::unique_ptr<RecordLock> SqliteTableAccess::lock(std::int64_t rowid) {
+    return std::make_unique<FileRecordLock>(lockFile_, databaseFile_, rowid);
+}
+
+}  // namespace
+
+std::unique_ptr<TableAccess> openSqliteTable(std::shared_ptr<Connection> connection,
+                                             const std::string& folder, const std::string& table,
+                                             const std::string& indexName) {
+    return std::make_unique<SqliteTableAccess>(std::move(connection), folder, table, indexName);
+}
+
+}  // namespace engine

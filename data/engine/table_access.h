@@ -1,0 +1,75 @@
+#pragma once
+// What a table cursor asks of the storage beneath it: run one of the cursor's queries, write a
+// row, lock a row. The cursor keeps the order of the moves; each storage keeps its own SQL
+// dialect, row identity and record locks.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "column.h"
+#include "record_lock.h"
+#include "row_cursor.h"
+#include "value.h"
+
+namespace engine {
+
+// The queries of the moves. With a range the key is fixed and rows follow their rowid. Without
+// one rows follow (key, rowid) with empty keys first, as SQLite sorts them; comparisons never
+// see an empty key (a row value with an empty key never compares), so the empty keys are
+// reached by queries of their own.
+enum class CursorQuery {
+    First, Last,                      // whole table
+    RangeFirst, RangeLast,            // key = ?
+    RangeNext, RangePrior,            // key = ? AND rowid beyond ?
+    RowidNext, RowidPrior,            // no index
+    EmptyKeyNext, EmptyKeyPrior,      // among the empty keys, by rowid
+    FirstKeyed, LastEmptyKey,         // where the empty keys end and begin
+    KeyNext, KeyPrior,                // (key, rowid) beyond (?, ?)
+    ByRowid, ByRowidInRange,          // re-reading one row
+    Count
+};
+
+// A table as a storage found it: its declared spelling, its columns and the first column of
+// the index it is read by (-1 without index).
+struct TableShape {
+    std::string table;
+    std::vector<Column> columns;
+    int keyColumn = -1;
+};
+
+class TableAccess {
+public:
+    virtual ~TableAccess() = default;
+
+    const TableShape& shape() const { return shape_; }
+
+    // Runs `query` with `params` bound in order, appending at most `limit` rows to `out`.
+    virtual void read(CursorQuery query, const std::vector<Value>& params, int limit,
+                      std::vector<Row>& out) = 0;
+    // Each write is its own committed transaction. `columns` are indexes into the shape's
+    // columns, `values` the values for them in the same order.
+    virtual std::int64_t insert(const std::vector<int>& columns, const std::vector<Value>& values) = 0;
+    // EngineError(kRecordGone) when the row is no longer there.
+    virtual void update(std::int64_t rowid, const std::vector<int>& columns,
+                        const std::vector<Value>& values) = 0;
+    virtual void remove(std::int64_t rowid) = 0;
+    virtual std::unique_ptr<RecordLock> lock(std::int64_t rowid) = 0;
+
+protected:
+    TableShape shape_;
+};
+
+// The SQL of the cursor's queries over one table, in either dialect.
+struct CursorSqlNames {
+    std::string selectList;  // the row identity, then the columns in table order
+    std::string from;        // FROM clause for ordered moves
+    std::string plainFrom;   // FROM clause for lookups by row identity
+    std::string key;         // the quoted key column, empty without index
+    std::string rowid;       // the row identity column
+    bool server = false;     // $1-style markers and explicit NULLS FIRST ordering
+};
+std::string cursorQuerySql(CursorQuery query, const CursorSqlNames& names);
+
+}  // namespace engine
