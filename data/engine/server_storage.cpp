@@ -1,6 +1,7 @@
 #include "server_storage.h"
 
 #include <map>
+#include <optional>
 
 #include "engine_error.h"
 #include "names.h"
@@ -8,6 +9,7 @@
 #include "result_set.h"
 #include "server_catalog.h"
 #include "server_connection.h"
+#include "server_format.h"
 #include "server_table_access.h"
 #include "server_values.h"
 #include "sql_text.h"
@@ -26,30 +28,41 @@ bool startsWithSelect(const std::string& sql) {
 }
 
 // The columns of a result as SQLite names and types them: a table's column by its declared
-// spelling and kind, a computed one by its expression without qualifiers, as a number.
-std::vector<Column> resultColumns(ServerConnection& connection, const ServerResult& result,
-                                  const std::string& sql) {
+// spelling and kind, a computed one by its expression without qualifiers, as a number. The
+// hidden row identity (which "select *" brings) is left out.
+struct ResultColumns {
+    std::vector<Column> columns;
+    std::vector<int> sources;  // the result's column for each of them
+};
+
+ResultColumns resultColumns(ServerConnection& connection, const ServerResult& result,
+                            const std::string& sql) {
     const std::vector<std::string> expressions = selectListExpressions(sql);
     std::map<unsigned, ServerTable> tables;
-    std::vector<Column> columns;
+    ResultColumns out;
     for (int i = 0; i < result.columns(); ++i) {
         std::string name = result.columnName(i);
+        std::optional<Column> column;
         if (const unsigned id = result.columnTable(i); id != 0) {
             auto table = tables.find(id);
             if (table == tables.end()) table = tables.emplace(id, serverTableById(connection, id)).first;
-            const int column = table->second.columnOfNumber(result.columnTableColumn(i));
-            if (column >= 0) {
-                Column found = table->second.shape.columns[static_cast<std::size_t>(column)];
-                if (!sameName(found.name, name)) found.name = name;  // renamed with AS
-                columns.push_back(std::move(found));
-                continue;
+            const int number = result.columnTableColumn(i);
+            const int found = table->second.columnOfNumber(number);
+            if (found < 0 && name == server_format::kRowIdColumn) continue;
+            if (found >= 0) {
+                column = table->second.shape.columns[static_cast<std::size_t>(found)];
+                if (!sameName(column->name, name)) column->name = name;  // renamed with AS
             }
         }
-        if (name == kUnnamedColumn && static_cast<std::size_t>(i) < expressions.size())
-            name = withoutQualifiers(expressions[static_cast<std::size_t>(i)]);
-        columns.push_back({name, ColumnType::Number, 0});
+        if (!column) {
+            if (name == kUnnamedColumn && static_cast<std::size_t>(i) < expressions.size())
+                name = withoutQualifiers(expressions[static_cast<std::size_t>(i)]);
+            column = Column{name, ColumnType::Number, 0};
+        }
+        out.columns.push_back(std::move(*column));
+        out.sources.push_back(i);
     }
-    return columns;
+    return out;
 }
 
 }  // namespace
@@ -80,19 +93,19 @@ std::unique_ptr<ResultSet> ServerStorage::select(const std::string& sql) {
     connection_->exec("BEGIN READ ONLY");
     try {
         const ServerResult result = connection_->exec(sql);
-        std::vector<Column> columns = resultColumns(*connection_, result, sql);
+        ResultColumns read = resultColumns(*connection_, result, sql);
         PackedRows rows;
-        std::vector<Value> row(columns.size());
+        std::vector<Value> row(read.columns.size());
         for (int r = 0; r < result.rows(); ++r) {
-            for (std::size_t c = 0; c < columns.size(); ++c) {
-                const int column = static_cast<int>(c);
-                row[c] = valueFromServer(result.value(r, column), columns[c].type,
+            for (std::size_t c = 0; c < row.size(); ++c) {
+                const int column = read.sources[c];
+                row[c] = valueFromServer(result.value(r, column), read.columns[c].type,
                                          result.columnType(column));
             }
             rows.append(row);
         }
         connection_->exec("COMMIT");
-        return std::make_unique<ResultSet>(std::move(columns), std::move(rows));
+        return std::make_unique<ResultSet>(std::move(read.columns), std::move(rows));
     } catch (...) {
         if (connection_->connected()) {
             try {

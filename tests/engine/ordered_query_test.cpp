@@ -9,8 +9,11 @@
 #include "engine/row_cursor.h"
 #include "engine/table_cursor.h"
 #include "engine_fixture.h"
+#include "support/storage_under_test.h"
 
 using engine_testing::EngineFolder;
+using testing_support::StorageKind;
+using testing_support::StorageUnderTest;
 
 namespace {
 
@@ -37,27 +40,27 @@ std::vector<std::int64_t> plainOrder(const EngineFolder& base, const std::string
     return rowids;
 }
 
-// Values of the Valor column (unique here) in the order a walk meets them.
-std::vector<double> walkForward(engine::RowCursor& rows, int step) {
+// Values of the column `valor` (unique here) in the order a walk meets them.
+std::vector<double> walkForward(engine::RowCursor& rows, int step, int valor = 2) {
     std::vector<double> seen;
     std::optional<engine::Row> at = rows.first();
     while (at) {
-        seen.push_back(std::get<double>(at->values[2]));
+        seen.push_back(std::get<double>(at->values[valor]));
         const std::vector<engine::Row> next = rows.next(*at, step);
-        for (std::size_t i = 0; i + 1 < next.size(); ++i) seen.push_back(std::get<double>(next[i].values[2]));
+        for (std::size_t i = 0; i + 1 < next.size(); ++i) seen.push_back(std::get<double>(next[i].values[valor]));
         at = next.empty() ? std::nullopt : std::optional(next.back());
     }
     return seen;
 }
 
-std::vector<double> walkBackward(engine::RowCursor& rows, int step) {
+std::vector<double> walkBackward(engine::RowCursor& rows, int step, int valor = 2) {
     std::vector<double> seen;
     std::optional<engine::Row> at = rows.last();
     while (at) {
-        seen.insert(seen.begin(), std::get<double>(at->values[2]));
+        seen.insert(seen.begin(), std::get<double>(at->values[valor]));
         const std::vector<engine::Row> before = rows.prior(*at, step);
         for (std::size_t i = 0; i + 1 < before.size(); ++i)
-            seen.insert(seen.begin(), std::get<double>(before[i].values[2]));
+            seen.insert(seen.begin(), std::get<double>(before[i].values[valor]));
         at = before.empty() ? std::nullopt : std::optional(before.back());
     }
     return seen;
@@ -133,4 +136,29 @@ TEST(OrderedQuery, CursorKeepsItsConnectionAfterTheDatabaseGoes) {
     db.reset();
     EXPECT_TRUE(table->last());
     EXPECT_TRUE(list->first());
+}
+
+// The product list reads the same on both storages: empty names first by row, then names byte
+// by byte (upper case before lower case, accents after), repeated names by row.
+class ProductListOnEachStorage : public ::testing::TestWithParam<StorageKind> {};
+
+INSTANTIATE_FOR_BOTH_STORAGES(ProductListOnEachStorage);
+
+TEST_P(ProductListOnEachStorage, WalksBothWaysInSqlitesOrder) {
+    SKIP_SERVER_CASE_WITHOUT_SERVER(GetParam());
+    const StorageUnderTest base(GetParam(), /*demo=*/false);
+    base.exec("INSERT INTO produto (Produto, Valor) VALUES ('caneta', 1), (NULL, 2), ('Caneta', 3),"
+              " ('caneta', 4), ('', 5), (NULL, 6), ('Ábaco', 7), ('abaco', 8), ('Zebra', 9),"
+              " ('caneta', 10), ('10', 11), ('caneta ', 12), (NULL, 13)");
+    const std::vector<double> expected{2, 6, 13, 5, 11, 3, 9, 8, 1, 4, 10, 12, 7};
+    const auto db = base.open();
+    const auto list = db->openQuery("select * from produto\r\norder by produto\r\n");
+    ASSERT_NE(dynamic_cast<engine::TableCursor*>(list.get()), nullptr) << "not read by keyset";
+    const int valor = list->columnIndex("Valor");
+    EXPECT_EQ(list->columns()[static_cast<std::size_t>(valor)].name, "Valor");
+    for (int step : {1, 2, 5, 20}) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(walkForward(*list, step, valor), expected);
+        EXPECT_EQ(walkBackward(*list, step, valor), expected);
+    }
 }

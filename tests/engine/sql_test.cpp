@@ -9,15 +9,38 @@
 #include "engine/engine_error.h"
 #include "engine/result_set.h"
 #include "engine_fixture.h"
+#include "support/storage_under_test.h"
 
 using engine::ColumnType;
 using engine::EngineError;
 using engine::Value;
+using testing_support::StorageKind;
+using testing_support::StorageUnderTest;
 
 namespace {
 
-// A database with the five tables and the demo rows (invoice 1 has three items).
-class SqlTest : public ::testing::Test {
+// A database with the five tables and the demo rows (invoice 1 has three items), on each
+// storage.
+class SqlTest : public ::testing::TestWithParam<StorageKind> {
+protected:
+    void SetUp() override {
+        SKIP_SERVER_CASE_WITHOUT_SERVER(GetParam());
+        base.emplace(GetParam(), /*demo=*/true);
+        db = base->open();
+    }
+    std::string count(const char* table) const {
+        return base->scalar(std::string("select count(*) from ") + table);
+    }
+
+    std::optional<StorageUnderTest> base;
+    std::unique_ptr<engine::Storage> db;
+};
+
+INSTANTIATE_FOR_BOTH_STORAGES(SqlTest);
+
+// The same five tables in a SQLite file only, for what only SQLite has (its pragmas, its
+// schema table).
+class SqliteSqlTest : public ::testing::Test {
 protected:
     void SetUp() override {
         nfadmin::initDatabase(base.folder(), true);
@@ -39,7 +62,7 @@ std::string lines(std::initializer_list<const char*> parts) {
 
 }  // namespace
 
-TEST_F(SqlTest, OneStatementWithoutParameterMarkers) {
+TEST_P(SqlTest, OneStatementWithoutParameterMarkers) {
     struct Case {
         std::string sql;
         const char* refusal;  // nullptr: accepted
@@ -83,30 +106,38 @@ TEST_F(SqlTest, OneStatementWithoutParameterMarkers) {
     EXPECT_EQ(count("produto"), "6");
 }
 
-TEST_F(SqlTest, SelectIsReadOnly) {
-    const std::string userVersion = base.scalar("pragma user_version");
-    for (const char* sql : {"delete from produto", "begin", "update produto set valor = 0",
-                            "delete from produto returning *",
-                            "insert into produto (Produto) values ('x') returning Id_Produto",
-                            "with p as (select 1) update produto set valor = 0 returning 1",
-                            "pragma user_version = 7", "pragma journal_mode = delete",
-                            "attach database ':memory:' as other", "vacuum", "analyze"}) {
+void expectEverySelectRefused(engine::Storage& db, std::initializer_list<const char*> statements) {
+    for (const char* sql : statements) {
         try {
-            db->select(sql);
+            db.select(sql);
             ADD_FAILURE() << sql << " accepted";
         } catch (const EngineError& error) {
             EXPECT_EQ(error.code(), engine::code::kSqlRefused) << sql;
         }
     }
+}
+
+TEST_P(SqlTest, SelectIsReadOnly) {
+    expectEverySelectRefused(*db, {"delete from produto", "begin", "update produto set valor = 0",
+                                   "delete from produto returning *",
+                                   "insert into produto (Produto) values ('x') returning Id_Produto",
+                                   "with p as (select 1) update produto set valor = 0 returning 1",
+                                   "vacuum", "analyze"});
     EXPECT_EQ(count("produto"), "6");
-    EXPECT_EQ(base.scalar("select count(*) from produto where valor = 0"), "0");
+    EXPECT_EQ(base->scalar("select count(*) from produto where valor = 0"), "0");
+}
+
+TEST_F(SqliteSqlTest, SelectChangesNoSetting) {
+    const std::string userVersion = base.scalar("pragma user_version");
+    expectEverySelectRefused(*db, {"pragma user_version = 7", "pragma journal_mode = delete",
+                                   "attach database ':memory:' as other"});
     EXPECT_EQ(base.scalar("pragma user_version"), userVersion);
     EXPECT_EQ(base.scalar("pragma journal_mode"), "wal");
 }
 
 // The engine's connections run in SQLite's defensive mode: no statement writes the schema by
 // hand or turns the journal off, so none can damage the file.
-TEST_F(SqlTest, NoStatementDamagesTheFile) {
+TEST_F(SqliteSqlTest, NoStatementDamagesTheFile) {
     const std::string schema = base.scalar("select group_concat(sql, ';') from sqlite_master");
     for (const char* sql : {"pragma writable_schema = on",
                             "update sqlite_master set sql = 'create table produto (x)' "
@@ -125,10 +156,10 @@ TEST_F(SqlTest, NoStatementDamagesTheFile) {
     EXPECT_EQ(count("produto"), "6");
 }
 
-TEST_F(SqlTest, ColumnNamesAndTypes) {
+TEST_P(SqlTest, ColumnNamesAndTypes) {
     const auto result = db->select(
         lines({"select pr.valor * it.quantidade, it.quantidade, pr.Descricao, PR.VALOR,",
-               "       count(*) as linhas, 'x.y' || pr.produto, 1.5 * pr.valor",
+               "       it.quantidade + 1 as linhas, 'x.y' || pr.produto, 1.5 * pr.valor",
                "from produto pr, item it where it.id_produto = pr.id_produto"}));
     struct Expected {
         const char* name;
@@ -155,10 +186,11 @@ TEST_F(SqlTest, ColumnNamesAndTypes) {
     }
 }
 
-TEST_F(SqlTest, TableNamesWithoutRegardToCaseAndOrderBy) {
+TEST_P(SqlTest, TableNamesWithoutRegardToCaseAndOrderBy) {
     const auto result = db->select(lines({"select * from PRODUTO", "order by produto"}));
     ASSERT_EQ(result->columns().size(), 6u);
     EXPECT_EQ(result->columns()[0].type, ColumnType::AutoIncrement);
+    EXPECT_EQ(result->columns()[0].name, "Id_Produto");  // the declared spelling
     EXPECT_EQ(result->columnIndex("PRODUTO"), 1);
     std::vector<std::string> names;
     for (std::size_t row = 0; row < result->size(); ++row)
@@ -169,7 +201,7 @@ TEST_F(SqlTest, TableNamesWithoutRegardToCaseAndOrderBy) {
     EXPECT_TRUE(std::holds_alternative<double>(result->row(0)[3]));
 }
 
-TEST_F(SqlTest, FiveTableJoinOfTheInvoiceReport) {
+TEST_P(SqlTest, FiveTableJoinOfTheInvoiceReport) {
     const std::string sql = lines({
         " select nf.numero_nf, ", "        nf.data, ", "        pe.nome, ",
         "        en.tipo_logradouro, ", "        en.logradouro, ", "        en.complemento, ",
@@ -201,24 +233,27 @@ TEST_F(SqlTest, FiveTableJoinOfTheInvoiceReport) {
     EXPECT_EQ(std::get<std::string>(result->row(0)[2]), "Maria da Silva");
 }
 
-TEST_F(SqlTest, ItemInsertFillsTheAutoincrementAndLeavesOmittedColumnsEmpty) {
-    const std::string maxBefore = base.scalar("select max(id_item) from item");
+TEST_P(SqlTest, ItemInsertFillsTheAutoincrementAndLeavesOmittedColumnsEmpty) {
+    const std::string maxBefore = base->scalar("select max(id_item) from item");
     db->execute(lines({" insert into item (id_nota_fiscal, id_produto, quantidade) values (",
                        "  15, ", "  3, ", "  -2 ", " )"}));
-    EXPECT_EQ(base.scalar("select id_item from item where id_nota_fiscal = 15"),
+    EXPECT_EQ(base->scalar("select id_item from item where id_nota_fiscal = 15"),
               std::to_string(std::stoi(maxBefore) + 1));
-    EXPECT_EQ(base.scalar("select id_produto || '|' || quantidade || '|' || "
-                          "coalesce(status, 'NULL') from item where id_nota_fiscal = 15"),
-              "3|-2|NULL");
+    EXPECT_EQ(base->scalar("select id_produto || '|' || quantidade from item where id_nota_fiscal = 15"),
+              "3|-2");
+    EXPECT_EQ(base->scalar("select status from item where id_nota_fiscal = 15"), "NULL");
 }
 
-TEST_F(SqlTest, FailedStatementWritesNothing) {
+TEST_P(SqlTest, FailedStatementWritesNothing) {
     const std::string before = count("item");
+    const bool server = GetParam() == StorageKind::Server;
     const std::pair<const char*, int> cases[] = {
         {"insert into item (id_nota_fiscal, id_produto, quantidade) values (1, , 2)",
-         engine::code::kSqlite + 1},
-        {"insert into itens (id_nota_fiscal) values (1)", engine::code::kSqlite + 1},
-        {"insert into item (id_item, id_nota_fiscal) values (1, 1)", engine::code::kSqlite + 19},
+         server ? engine::code::kServer : engine::code::kSqlite + 1},
+        {"insert into itens (id_nota_fiscal) values (1)",
+         server ? engine::code::kServer : engine::code::kSqlite + 1},
+        {"insert into item (id_item, id_nota_fiscal) values (1, 1)",  // a repeated autoincrement
+         server ? engine::code::kServer : engine::code::kSqlite + 19},
     };
     for (const auto& [sql, code] : cases) {
         try {
@@ -226,7 +261,7 @@ TEST_F(SqlTest, FailedStatementWritesNothing) {
             ADD_FAILURE() << sql << " accepted";
         } catch (const EngineError& error) {
             EXPECT_EQ(error.code(), code) << error.what();
-            EXPECT_EQ(error.texts().size(), 1u);
+            EXPECT_FALSE(error.texts().empty());
         }
     }
     EXPECT_EQ(count("item"), before);

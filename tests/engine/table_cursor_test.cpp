@@ -5,9 +5,12 @@
 #include "engine/engine_error.h"
 #include "engine/table_cursor.h"
 #include "engine_fixture.h"
+#include "support/storage_under_test.h"
 
 using engine::Row;
 using engine::Value;
+using testing_support::StorageKind;
+using testing_support::StorageUnderTest;
 
 namespace {
 
@@ -18,17 +21,15 @@ std::vector<std::int64_t> rowids(const std::vector<Row>& rows) {
 }
 
 // Items keyed by invoice number; rowids 1..8 with the keys below, so index order is
-// 1 4 (empty keys) 3 7 (1) 5 (1.5) 2 6 (2) 8 (3).
-class TableCursorTest : public ::testing::Test {
+// 1 4 (empty keys) 3 7 (1) 5 (1.5) 2 6 (2) 8 (3). On each storage.
+class TableCursorTest : public ::testing::TestWithParam<StorageKind> {
 protected:
     void SetUp() override {
-        base.exec(
-            "CREATE TABLE item (Id_Item INTEGER PRIMARY KEY AUTOINCREMENT, Id_Nota_Fiscal NUMBER, "
-            "Id_Produto NUMBER, Quantidade NUMBER, Status NUMBER);"
-            "CREATE INDEX Id_Nota_Fiscal ON item (Id_Nota_Fiscal);"
-            "INSERT INTO item (Id_Nota_Fiscal, Quantidade) VALUES "
-            "(NULL, 10), (2, 20), (1, 30), (NULL, 40), (1.5, 50), (2, 60), (1, 70), (3, 80);");
-        db = base.open();
+        SKIP_SERVER_CASE_WITHOUT_SERVER(GetParam());
+        base.emplace(GetParam(), /*demo=*/false);
+        base->exec("INSERT INTO item (Id_Nota_Fiscal, Quantidade) VALUES "
+                   "(NULL, 10), (2, 20), (1, 30), (NULL, 40), (1.5, 50), (2, 60), (1, 70), (3, 80)");
+        db = base->open();
         cursor = db->openTable("item.DB", "id_nota_fiscal");
     }
 
@@ -42,22 +43,24 @@ protected:
         return ids;
     }
 
-    engine_testing::EngineFolder base;
-    std::unique_ptr<engine::Database> db;
+    std::optional<StorageUnderTest> base;
+    std::unique_ptr<engine::Storage> db;
     std::unique_ptr<engine::TableCursor> cursor;
     const std::vector<std::int64_t> indexOrder{1, 4, 3, 7, 5, 2, 6, 8};
 };
 
+INSTANTIATE_FOR_BOTH_STORAGES(TableCursorTest);
+
 }  // namespace
 
-TEST_F(TableCursorTest, IndexOrderPutsEmptyKeysFirst) {
+TEST_P(TableCursorTest, IndexOrderPutsEmptyKeysFirst) {
     EXPECT_EQ(cursor->keyColumn(), 1);
     EXPECT_EQ(cursor->first()->rowid, 1);
     EXPECT_EQ(cursor->last()->rowid, 8);
     EXPECT_EQ(all(), indexOrder);
 }
 
-TEST_F(TableCursorTest, NextAndPriorWindowsFromEveryRow) {
+TEST_P(TableCursorTest, NextAndPriorWindowsFromEveryRow) {
     const int n = static_cast<int>(indexOrder.size());
     for (int position = 0; position < n; ++position) {
         const Row from = *cursor->fetch(indexOrder[position]);
@@ -75,7 +78,7 @@ TEST_F(TableCursorTest, NextAndPriorWindowsFromEveryRow) {
     }
 }
 
-TEST_F(TableCursorTest, RangeShowsOnlyTheMatchingKeys) {
+TEST_P(TableCursorTest, RangeShowsOnlyTheMatchingKeys) {
     struct Case {
         std::optional<Value> range;
         std::vector<std::int64_t> rows;
@@ -106,9 +109,9 @@ TEST_F(TableCursorTest, RangeShowsOnlyTheMatchingKeys) {
     }
 }
 
-TEST_F(TableCursorTest, MovesFromARowThatWasDeletedMeanwhile) {
+TEST_P(TableCursorTest, MovesFromARowThatWasDeletedMeanwhile) {
     const Row gone = *cursor->fetch(7);
-    base.exec("DELETE FROM item WHERE Id_Item = 7");
+    base->exec("DELETE FROM item WHERE Id_Item = 7");
     EXPECT_FALSE(cursor->fetch(7));
     EXPECT_EQ(rowids(cursor->next(gone, 2)), (std::vector<std::int64_t>{5, 2}));
     EXPECT_EQ(rowids(cursor->prior(gone, 2)), (std::vector<std::int64_t>{3, 4}));
@@ -116,7 +119,7 @@ TEST_F(TableCursorTest, MovesFromARowThatWasDeletedMeanwhile) {
     EXPECT_EQ(rowids(cursor->next(Row{3, {}}, 1)), (std::vector<std::int64_t>{5}));
 }
 
-TEST_F(TableCursorTest, ValuesComeInTheColumnTypes) {
+TEST_P(TableCursorTest, ValuesComeInTheColumnTypes) {
     const Row row = *cursor->fetch(2);
     ASSERT_EQ(row.values.size(), 5u);
     EXPECT_EQ(std::get<std::int64_t>(row.values[0]), 2);
@@ -125,30 +128,30 @@ TEST_F(TableCursorTest, ValuesComeInTheColumnTypes) {
     EXPECT_EQ(std::get<double>(row.values[3]), 20.0);
 }
 
-TEST_F(TableCursorTest, WritesLeaveTheAutoincrementToTheEngine) {
+TEST_P(TableCursorTest, WritesLeaveTheAutoincrementToTheEngine) {
     const std::int64_t rowid =
         cursor->insert({Value{std::int64_t{500}}, Value{4.0}, Value{7.0}, Value{2.5}, Value{}});
     EXPECT_EQ(rowid, 9);
-    EXPECT_EQ(base.scalar("SELECT Id_Item || '|' || Id_Nota_Fiscal || '|' || Quantidade FROM item "
-                          "WHERE rowid = 9"),
+    EXPECT_EQ(base->scalar("SELECT Id_Item || '|' || Id_Nota_Fiscal || '|' || Quantidade FROM item "
+                           "WHERE Quantidade = 2.5"),
               "9|4|2.5");
     EXPECT_EQ(cursor->last()->rowid, 9);
 
     cursor->update(9, {Value{std::int64_t{77}}, Value{1.0}, Value{}, Value{3.0}, Value{1.0}});
-    EXPECT_EQ(base.scalar("SELECT Id_Item || '|' || Id_Nota_Fiscal || '|' || "
-                          "coalesce(Id_Produto, 'NULL') FROM item WHERE Quantidade = 3"),
-              "9|1|NULL");
+    EXPECT_EQ(base->scalar("SELECT Id_Item || '|' || Id_Nota_Fiscal FROM item WHERE Quantidade = 3"),
+              "9|1");
+    EXPECT_EQ(base->scalar("SELECT Id_Produto FROM item WHERE Quantidade = 3"), "NULL");
     cursor->setRange(Value{1.0});
     EXPECT_EQ(all(), (std::vector<std::int64_t>{3, 7, 9}));
 
     cursor->remove(9);
     EXPECT_FALSE(cursor->fetch(9));
-    EXPECT_EQ(base.scalar("SELECT count(*) FROM item"), "8");
+    EXPECT_EQ(base->scalar("SELECT count(*) FROM item"), "8");
 }
 
-TEST_F(TableCursorTest, WritingARowThatVanishedIsReported) {
+TEST_P(TableCursorTest, WritingARowThatVanishedIsReported) {
     const Row row = *cursor->fetch(2);
-    base.exec("DELETE FROM item WHERE Id_Item = 2");
+    base->exec("DELETE FROM item WHERE Id_Item = 2");
     for (const bool update : {true, false}) {
         try {
             if (update) cursor->update(row.rowid, row.values);
@@ -159,12 +162,12 @@ TEST_F(TableCursorTest, WritingARowThatVanishedIsReported) {
             EXPECT_STREQ(error.what(), "The record was deleted by another user");
         }
     }
-    EXPECT_EQ(base.scalar("SELECT count(*) FROM item"), "7");
+    EXPECT_EQ(base->scalar("SELECT count(*) FROM item"), "7");
 }
 
 TEST(TableCursorWithoutIndex, FollowsRowOrderAndHasNoRange) {
     engine_testing::EngineFolder base;
-    base.exec("CREATE TABLE produto (Id_Produto INTEGER PRIMARY KEY AUTOINCREMENT, "
+    base->exec("CREATE TABLE produto (Id_Produto INTEGER PRIMARY KEY AUTOINCREMENT, "
               "Produto CHAR(30)); INSERT INTO produto (Produto) VALUES ('c'), ('a'), ('b');");
     const auto db = base.open();
     const auto cursor = db->openTable("produto.db");
