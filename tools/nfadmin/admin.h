@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-struct sqlite3;
-
 namespace nfadmin {
 
 // Creates database.sqlite3 in `folder` (made if missing) with the five tables and their indexes.
@@ -16,8 +14,6 @@ void initDatabase(const std::string& folder, bool demo);
 // Fills a database that has the tables with a few customers with addresses, products and two
 // invoices with items (one of them invoice number 1).
 void addDemoData(const std::string& folder);
-// The demo data set written inside the caller's open write transaction.
-void writeDemoData(sqlite3* db);
 
 // SQLite's integrity check, then what the screens do with the database: every table opened on
 // its index, bound and read at both ends, every composed statement run (nothing committed);
