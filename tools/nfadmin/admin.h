@@ -5,19 +5,26 @@
 #include <string>
 #include <vector>
 
-struct sqlite3;
+namespace engine {
+struct DatabaseLocation;
+struct ServerDatabase;
+}  // namespace engine
 
 namespace nfadmin {
+
+// Where a database name (alias or folder) leads under the engine configuration.
+engine::DatabaseLocation locate(const std::string& databaseName);
 
 // Creates database.sqlite3 in `folder` (made if missing) with the five tables and their indexes.
 // Refuses a database that already has any of the tables. `demo` adds the demo data set.
 void initDatabase(const std::string& folder, bool demo);
+// The same in a database on a server, laid out as engine/server_format.h says, in one
+// transaction. The database itself must exist (the server's administrator creates it).
+void initServerDatabase(const engine::ServerDatabase& location, bool demo);
 
 // Fills a database that has the tables with a few customers with addresses, products and two
 // invoices with items (one of them invoice number 1).
 void addDemoData(const std::string& folder);
-// The demo data set written inside the caller's open write transaction.
-void writeDemoData(sqlite3* db);
 
 // SQLite's integrity check, then what the screens do with the database: every table opened on
 // its index, bound and read at both ends, every composed statement run (nothing committed);
@@ -29,6 +36,9 @@ std::vector<std::string> checkDatabase(const std::string& databaseName);
 // a database on a server.
 struct Location { std::string folder, file; };
 Location where(const std::string& databaseName);
+// The same for the commands that copy SQLite files (`command` names one: "backup"): a database
+// on a server is refused with a message naming the server's own tools for the job.
+Location sqliteFileOf(const std::string& databaseName, const std::string& command);
 // What `nfadmin where` prints, one line each: the folder and its file, or for a database on a
 // server "server: ...", "database: ..." and "user: ..." (never a password).
 std::vector<std::string> describeWhere(const std::string& databaseName);

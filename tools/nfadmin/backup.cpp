@@ -9,7 +9,7 @@ namespace nfadmin {
 
 void backupDatabase(const std::string& databaseName, const std::string& file) {
     namespace fs = std::filesystem;
-    const Location location = where(databaseName);
+    const Location location = sqliteFileOf(databaseName, "backup");
     std::error_code ignored;
     if (fs::equivalent(location.file, file, ignored))
         throw std::runtime_error(file + " is the database itself; choose another file");

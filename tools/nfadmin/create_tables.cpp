@@ -5,6 +5,9 @@
 #include <sqlite3.h>
 
 #include "admin.h"
+#include "created_indexes.h"
+#include "demo_data.h"
+#include "row_writers.h"
 #include "engine/connection.h"
 #include "engine/database.h"
 #include "engine/engine_error.h"
@@ -38,17 +41,11 @@ std::string createTableSql(const TableDef& table) {
     return "CREATE TABLE " + quoted(table.sqlName()) + " (" + columns + ")";
 }
 
-// Each named index is on the column of the same name (the detail's first key field); the
-// product list is ordered by name, so produto gets an index on Produto as well.
 std::vector<std::string> createIndexSql() {
     std::vector<std::string> statements;
-    for (const TableDef* table : schema::all()) {
-        if (table->indexName.isEmpty()) continue;
-        statements.push_back("CREATE INDEX " + quoted(table->indexName) + " ON " +
-                             quoted(table->sqlName()) + " (" + quoted(table->indexName) + ")");
-    }
-    statements.push_back("CREATE INDEX \"produto_Produto\" ON " +
-                         quoted(schema::produto().sqlName()) + " (\"Produto\")");
+    for (const CreatedIndex& index : createdIndexes())
+        statements.push_back("CREATE INDEX " + quoted(index.name) + " ON " +
+                             quoted(index.table->sqlName()) + " (" + quoted(index.column) + ")");
     return statements;
 }
 
@@ -88,7 +85,10 @@ void initDatabase(const std::string& folder, bool demo) {
             connection.exec(createTableSql(*table).c_str());
         for (const std::string& statement : createIndexSql()) connection.exec(statement.c_str());
         // One transaction: a failure anywhere leaves no half-made database to refuse next time.
-        if (demo) writeDemoData(connection.handle());
+        if (demo) {
+            SqliteRowWriter writer(connection.handle());
+            writeDemoData(writer);
+        }
         transaction.commit();
     }
 }

@@ -1,45 +1,19 @@
 // nfadmin init --demo: a few customers with addresses, products and two invoices with items,
-// written in one transaction.
+// written in one transaction through either storage's row writer.
 // Invoice 1 totals R$ 20,00: 1 x 10,00 + 2 x 2,50 + 4 x 1,25.
-#include <memory>
-#include <stdexcept>
-
-#include <sqlite3.h>
+#include "demo_data.h"
 
 #include "admin.h"
 #include "engine/connection.h"
 #include "engine/database.h"
-#include "engine/statement.h"
 #include "engine/write_transaction.h"
+#include "row_writers.h"
+#include "schema.h"
 
 namespace nfadmin {
 namespace {
 
 using engine::Value;
-
-// Inserts rows into one table by column name, so the demo does not depend on column order.
-class RowWriter {
-public:
-    RowWriter(sqlite3* db, const char* table) : db_(db), table_(table) {}
-
-    std::int64_t insert(std::initializer_list<std::pair<const char*, Value>> values) {
-        std::string names, markers;
-        for (const auto& [name, value] : values) {
-            names += std::string(names.empty() ? "" : ", ") + '"' + name + '"';
-            markers += markers.empty() ? "?" : ", ?";
-        }
-        engine::Statement insert(
-            db_, "INSERT INTO " + table_ + " (" + names + ") VALUES (" + markers + ")");
-        int position = 1;
-        for (const auto& entry : values) insert.bind(position++, entry.second);
-        insert.step();
-        return sqlite3_last_insert_rowid(db_);
-    }
-
-private:
-    sqlite3* db_;
-    std::string table_;
-};
 
 Value number(double value) { return value; }
 Value text(const char* value) { return std::string(value); }
@@ -93,22 +67,18 @@ void addDemoData(const std::string& folder) {
     engine::Connection connection(folder + "/" + engine::Database::kFileName,
                                   engine::Connection::Mode::ReadWrite);
     engine::WriteTransaction transaction(connection.handle());
-    writeDemoData(connection.handle());
+    SqliteRowWriter writer(connection.handle());
+    writeDemoData(writer);
     transaction.commit();
 }
 
-void writeDemoData(sqlite3* db) {
-    RowWriter pessoa(db, "pessoa");
-    RowWriter endereco(db, "endereco");
-    RowWriter produto(db, "produto");
-    RowWriter notaFiscal(db, "nota_fiscal");
-    RowWriter item(db, "item");
-
+void writeDemoData(RowWriter& writer) {
     std::vector<std::int64_t> firstAddress;
     for (const Customer& customer : customers()) {
         std::int64_t first = 0;
         for (const Customer::Address& address : customer.addresses) {
-            const std::int64_t id = endereco.insert(
+            const std::int64_t id = writer.insert(
+                schema::endereco(),
                 {{"Id_Cliente", number(customer.id)}, {"Tipo_Logradouro", text(address.kind)},
                  {"Logradouro", text(address.street)}, {"Complemento", text(address.complement)},
                  {"Bairro", text(address.district)}, {"Cidade", text(address.city)},
@@ -116,17 +86,19 @@ void writeDemoData(sqlite3* db) {
             if (!first) first = id;
         }
         firstAddress.push_back(first);
-        pessoa.insert({{"Id_Cliente", number(customer.id)}, {"Nome", text(customer.name)},
+        writer.insert(schema::pessoa(),
+                      {{"Id_Cliente", number(customer.id)}, {"Nome", text(customer.name)},
                        {"Id_Endereco_Padrao", number(static_cast<double>(first))},
                        {"Telefone", text(customer.phone)}, {"Status", number(1)}});
     }
 
     std::vector<std::int64_t> productIds;
     for (const Product& product : products())
-        productIds.push_back(produto.insert({{"Produto", text(product.name)},
-                                             {"Descricao", text(product.description)},
-                                             {"Valor", number(product.price)},
-                                             {"Status", number(1)}}));
+        productIds.push_back(writer.insert(
+            schema::produto(), {{"Produto", text(product.name)},
+                                {"Descricao", text(product.description)},
+                                {"Valor", number(product.price)},
+                                {"Status", number(1)}}));
 
     struct Line { int product; double quantity; };
     struct Invoice { double number; int customer; const char* date; std::vector<Line> lines; };
@@ -136,14 +108,17 @@ void writeDemoData(sqlite3* db) {
     };
     for (const Invoice& invoice : invoices) {
         const Customer& customer = customers()[invoice.customer];
-        notaFiscal.insert({{"Numero_NF", number(invoice.number)},
-                           {"Id_Cliente", number(customer.id)},
-                           {"Id_Endereco", number(static_cast<double>(firstAddress[invoice.customer]))},
-                           {"Data", text(invoice.date)}, {"Status", number(1)}});
+        writer.insert(
+            schema::notaFiscal(),
+            {{"Numero_NF", number(invoice.number)},
+             {"Id_Cliente", number(customer.id)},
+             {"Id_Endereco", number(static_cast<double>(firstAddress[invoice.customer]))},
+             {"Data", text(invoice.date)}, {"Status", number(1)}});
         for (const Line& line : invoice.lines)
-            item.insert({{"Id_Nota_Fiscal", number(invoice.number)},
-                         {"Id_Produto", number(static_cast<double>(productIds[line.product]))},
-                         {"Quantidade", number(line.quantity)}});
+            writer.insert(schema::item(),
+                          {{"Id_Nota_Fiscal", number(invoice.number)},
+                           {"Id_Produto", number(static_cast<double>(productIds[line.product]))},
+                           {"Quantidade", number(line.quantity)}});
     }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "admin.h"
+#include "engine/config.h"
 #include "engine/engine_error.h"
 #include "report_command.h"
 
@@ -25,12 +26,14 @@ constexpr const char* kUsage =
     "  restore FILE [DATABASE]     replace the database with the backup FILE\n"
     "  report NUMBER --pdf|--text FILE   produce an invoice report\n"
     "DATABASE is an alias or a folder name such as C:\\nota_fiscal; default nota_fiscal.\n"
+    "On a database server, backup and restore are the server's tools (pg_dump, pg_restore).\n"
     "Exit status: 0 success, 1 failure (message on standard error), 2 usage error.\n";
 
 constexpr const char* kInitHelp =
     "Usage: nfadmin init [--demo] [DATABASE]\n"
     "Creates database.sqlite3 in the database folder with the five tables and their\n"
-    "indexes; refuses a database that has any of them. --demo adds sample data.\n";
+    "indexes; refuses a database that has any of them. --demo adds sample data.\n"
+    "On a database server the database must exist (createdb); init makes its tables.\n";
 
 constexpr const char* kCheckHelp =
     "Usage: nfadmin check [DATABASE]\n"
@@ -46,7 +49,8 @@ constexpr const char* kBackupHelp =
     "Usage: nfadmin backup [DATABASE] FILE\n"
     "Copies the database into FILE with SQLite's online backup API: one consistent\n"
     "snapshot, also while the program is running and saving. FILE appears only\n"
-    "when the copy is complete; an existing FILE is replaced then.\n";
+    "when the copy is complete; an existing FILE is replaced then. A database on a\n"
+    "server is backed up with the server's own tool: pg_dump -Fc DATABASE > FILE.\n";
 
 constexpr const char* kRestoreHelp =
     "Usage: nfadmin restore FILE [DATABASE]\n"
@@ -54,7 +58,8 @@ constexpr const char* kRestoreHelp =
     "(integrity, and every table bound as the screens bind it); the restore refuses\n"
     "while another process has the database open (it must take the lock on byte 128\n"
     "of database.sqlite3-shm, which every open connection holds shared). The\n"
-    "replaced database is kept beside it as database.sqlite3.replaced-DATE-TIME.\n";
+    "replaced database is kept beside it as database.sqlite3.replaced-DATE-TIME.\n"
+    "A database on a server is restored with pg_restore --clean -d DATABASE FILE.\n";
 
 struct Command {
     const char* name;
@@ -112,9 +117,18 @@ int init(std::vector<std::string> words) {
     const bool demo = std::erase(words, std::string("--demo")) > 0;
     std::string database;
     if (!databaseArgument(words, database)) return commandUsage(kInitHelp);
-    const nfadmin::Location location = nfadmin::where(database);
-    nfadmin::initDatabase(location.folder, demo);
-    std::cout << "Created " << location.file << (demo ? " with demo data" : "") << '\n';
+    const char* withDemo = demo ? " with demo data" : "";
+    const engine::DatabaseLocation location = nfadmin::locate(database);
+    if (location.onServer()) {
+        nfadmin::initServerDatabase(location.server, demo);
+        const engine::ServerAddress address = engine::addressOf(location.server);
+        std::cout << "Created the tables in the database " << address.database << " on "
+                  << address.server << withDemo << '\n';
+        return 0;
+    }
+    const nfadmin::Location files = nfadmin::where(database);
+    nfadmin::initDatabase(files.folder, demo);
+    std::cout << "Created " << files.file << withDemo << '\n';
     return 0;
 }
 

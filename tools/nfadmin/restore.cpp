@@ -70,7 +70,7 @@ std::string problemText(const std::string& file, const std::vector<std::string>&
 }  // namespace
 
 std::string restoreDatabase(const std::string& file, const std::string& databaseName) {
-    const Location location = where(databaseName);
+    const Location location = sqliteFileOf(databaseName, "restore");
     std::error_code ignored;
     if (fs::equivalent(location.file, file, ignored))
         throw std::runtime_error(file + " is the database itself; nothing to restore");
