@@ -4,7 +4,6 @@
 
 #include "engine/engine_error.h"
 #include "engine/table_cursor.h"
-#include "engine_fixture.h"
 #include "support/storage_under_test.h"
 
 using engine::Row;
@@ -165,11 +164,8 @@ TEST_P(TableCursorTest, WritingARowThatVanishedIsReported) {
     EXPECT_EQ(base->scalar("SELECT count(*) FROM item"), "7");
 }
 
-TEST(TableCursorWithoutIndex, FollowsRowOrderAndHasNoRange) {
-    engine_testing::EngineFolder base;
-    base->exec("CREATE TABLE produto (Id_Produto INTEGER PRIMARY KEY AUTOINCREMENT, "
-              "Produto CHAR(30)); INSERT INTO produto (Produto) VALUES ('c'), ('a'), ('b');");
-    const auto db = base.open();
+TEST_P(TableCursorTest, WithoutIndexFollowsRowOrderAndHasNoRange) {
+    base->exec("INSERT INTO produto (Produto) VALUES ('c'), ('a'), ('b')");
     const auto cursor = db->openTable("produto.db");
     EXPECT_EQ(cursor->keyColumn(), -1);
     EXPECT_EQ(cursor->first()->rowid, 1);

@@ -75,7 +75,8 @@ QStringList numbersAlike(const QStringList& rows) {
 }  // namespace
 
 // Every column and index of the five tables, from the server's catalog: lower-case names with
-// the declared spelling as comment, the kinds' types, the identities, no NOT NULL beyond them,
+// the declared spelling as comment, the kinds' types, the identities (each autoincrement unique,
+// as SQLite's autoincrement key is), no NOT NULL beyond them,
 // text compared byte by byte, and the indexes in SQLite's order (empty keys first, then by row).
 TEST(NfadminServerInit, LaysTheTablesOutAsTheEngineReadsThem) {
     SKIP_WITHOUT_TEST_SERVER();
@@ -93,20 +94,25 @@ TEST(NfadminServerInit, LaysTheTablesOutAsTheEngineReadsThem) {
         return {};
     };
     const std::map<std::string, QStringList> indexes{
-        {"pessoa", {"CREATE UNIQUE INDEX pessoa_pkey ON public.pessoa USING btree (nf_rowid)|NULL"}},
+        {"pessoa", {"CREATE UNIQUE INDEX pessoa_id_pessoa_key ON public.pessoa USING btree (id_pessoa)|NULL",
+          "CREATE UNIQUE INDEX pessoa_pkey ON public.pessoa USING btree (nf_rowid)|NULL"}},
         {"endereco",
          {"CREATE INDEX id_cliente ON public.endereco USING btree (id_cliente NULLS FIRST, "
           "nf_rowid)|Id_Cliente",
+          "CREATE UNIQUE INDEX endereco_id_endereco_key ON public.endereco USING btree (id_endereco)|NULL",
           "CREATE UNIQUE INDEX endereco_pkey ON public.endereco USING btree (nf_rowid)|NULL"}},
         {"produto",
          {"CREATE INDEX produto_produto ON public.produto USING btree (produto NULLS FIRST, "
           "nf_rowid)|produto_Produto",
+          "CREATE UNIQUE INDEX produto_id_produto_key ON public.produto USING btree (id_produto)|NULL",
           "CREATE UNIQUE INDEX produto_pkey ON public.produto USING btree (nf_rowid)|NULL"}},
         {"nota_fiscal",
-         {"CREATE UNIQUE INDEX nota_fiscal_pkey ON public.nota_fiscal USING btree (nf_rowid)|NULL"}},
+         {"CREATE UNIQUE INDEX nota_fiscal_id_nota_fiscal_key ON public.nota_fiscal USING btree (id_nota_fiscal)|NULL",
+          "CREATE UNIQUE INDEX nota_fiscal_pkey ON public.nota_fiscal USING btree (nf_rowid)|NULL"}},
         {"item",
          {"CREATE INDEX id_nota_fiscal ON public.item USING btree (id_nota_fiscal NULLS FIRST, "
           "nf_rowid)|Id_Nota_Fiscal",
+          "CREATE UNIQUE INDEX item_id_item_key ON public.item USING btree (id_item)|NULL",
           "CREATE UNIQUE INDEX item_pkey ON public.item USING btree (nf_rowid)|NULL"}},
     };
     for (const TableDef* table : schema::all()) {
