@@ -30,6 +30,7 @@
 #include "support/temp_database.h"
 #include "text_export.h"
 
+using testing_support::StorageKind;
 using testing_support::TempDatabase;
 
 namespace {
@@ -269,8 +270,14 @@ private:
 
 // ---- The road ------------------------------------------------------------------------------
 
-TEST(RoadOfOneInvoice, FromAnEmptyDatabaseToTheReportsText) {
-    TempDatabase database(TempDatabase::Content::Tables);
+// Once on a SQLite database, once on a database on a server.
+class RoadOfOneInvoice : public ::testing::TestWithParam<StorageKind> {};
+
+INSTANTIATE_FOR_BOTH_STORAGES(RoadOfOneInvoice);
+
+TEST_P(RoadOfOneInvoice, FromAnEmptyDatabaseToTheReportsText) {
+    SKIP_SERVER_CASE_WITHOUT_SERVER(GetParam());
+    TempDatabase database(TempDatabase::Content::Tables, GetParam());
     BrazilianSettings brazilian;
     Screens screens;
     showMainWindow(screens.mainWindow());

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "engine/storage.h"
@@ -16,6 +17,7 @@ namespace testing_support {
 
 enum class StorageKind { Sqlite, Server };
 std::string nameOf(StorageKind kind);  // for the names of parameterised cases
+inline void PrintTo(StorageKind kind, std::ostream* out) { *out << nameOf(kind); }
 
 class StorageUnderTest {
 public:
