@@ -94,7 +94,8 @@ TEST(NfadminServerInit, LaysTheTablesOutAsTheEngineReadsThem) {
         return {};
     };
     const std::map<std::string, QStringList> indexes{
-        {"pessoa", {"CREATE UNIQUE INDEX pessoa_pkey ON public.pessoa USING btree (nf_rowid)|NULL"}},
+        {"pessoa",
+         {"CREATE UNIQUE INDEX pessoa_pkey ON public.pessoa USING btree (nf_rowid)|NULL"}},
         {"endereco",
          {"CREATE INDEX id_cliente ON public.endereco USING btree (id_cliente NULLS FIRST, "
           "nf_rowid)|Id_Cliente",
@@ -104,7 +105,8 @@ TEST(NfadminServerInit, LaysTheTablesOutAsTheEngineReadsThem) {
           "nf_rowid)|produto_Produto",
           "CREATE UNIQUE INDEX produto_pkey ON public.produto USING btree (nf_rowid)|NULL"}},
         {"nota_fiscal",
-         {"CREATE UNIQUE INDEX nota_fiscal_pkey ON public.nota_fiscal USING btree (nf_rowid)|NULL"}},
+         {"CREATE UNIQUE INDEX nota_fiscal_pkey ON public.nota_fiscal USING btree "
+          "(nf_rowid)|NULL"}},
         {"item",
          {"CREATE INDEX id_nota_fiscal ON public.item USING btree (id_nota_fiscal NULLS FIRST, "
           "nf_rowid)|Id_Nota_Fiscal",
