@@ -5,15 +5,16 @@
 #include <map>
 
 #include <QFile>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 #include "admin.h"
 #include "engine/server_connection.h"
+#include "program_cases.h"
 #include "schema.h"
 #include "support/temp_database.h"
 #include "support/test_server.h"
 
+using testing_support::runProgramCases;
 using testing_support::TempDatabase;
 using testing_support::TestServerDatabase;
 
@@ -94,7 +95,8 @@ TEST(NfadminServerInit, LaysTheTablesOutAsTheEngineReadsThem) {
         return {};
     };
     const std::map<std::string, QStringList> indexes{
-        {"pessoa", {"CREATE UNIQUE INDEX pessoa_id_pessoa_key ON public.pessoa USING btree (id_pessoa)|NULL",
+        {"pessoa",
+         {"CREATE UNIQUE INDEX pessoa_id_pessoa_key ON public.pessoa USING btree (id_pessoa)|NULL",
           "CREATE UNIQUE INDEX pessoa_pkey ON public.pessoa USING btree (nf_rowid)|NULL"}},
         {"endereco",
          {"CREATE INDEX id_cliente ON public.endereco USING btree (id_cliente NULLS FIRST, "
@@ -246,12 +248,7 @@ TEST(NfadminServerProgram, ExitStatusAndMessages) {
     const QString drive = "C:\\" + name;
     const QString dump = temp.root() + "/copy.dump";
     const QString server = QString::fromStdString(engine::addressOf(database.location()).server);
-    struct Case {
-        QStringList args;
-        int exitCode;
-        QString out, err;  // expected to be contained
-    };
-    const Case cases[] = {
+    runProgramCases({
         {{"init", "--demo", drive}, 0, "Created the tables in the database " + name + " on ", ""},
         {{"init", drive}, 1, "", "already has the table"},
         {{"where", drive}, 0, "database: " + name + "\nuser: notafiscal", ""},
@@ -260,18 +257,7 @@ TEST(NfadminServerProgram, ExitStatusAndMessages) {
         {{"init", "C:\\nf_nowhere"}, 1, "",
          "There is no database nf_nowhere on " + server +
              "; the server's administrator creates it (createdb -O notafiscal nf_nowhere)"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.args.join(' ').toStdString());
-        QProcess program;
-        program.start(NFADMIN_PROGRAM, c.args);
-        ASSERT_TRUE(program.waitForFinished(60000));
-        const QString out = QString::fromUtf8(program.readAllStandardOutput());
-        const QString err = QString::fromUtf8(program.readAllStandardError());
-        EXPECT_EQ(program.exitCode(), c.exitCode) << err.toStdString();
-        EXPECT_TRUE(out.contains(c.out)) << out.toStdString();
-        EXPECT_TRUE(err.contains(c.err)) << err.toStdString();
-    }
+    });
     EXPECT_FALSE(QFile::exists(dump));
     engine::ServerConnection connection(database.location());
     EXPECT_EQ(rowsOf(connection, "SELECT count(*) FROM produto"), QStringList{"6"});

@@ -8,9 +8,11 @@
 #include "engine/database.h"
 #include "engine/engine_error.h"
 #include "engine/table_cursor.h"
+#include "program_cases.h"
 #include "schema.h"
 #include "support/temp_database.h"
 
+using testing_support::runProgramCases;
 using testing_support::TempDatabase;
 
 namespace {
@@ -277,12 +279,7 @@ TEST(NfadminWhere, ADatabaseOnAServerIsPrintedAsServerDatabaseAndUser) {
 
 TEST(NfadminProgram, ExitStatusAndMessages) {
     TempDatabase temp(TempDatabase::Content::Demo);
-    struct Case {
-        QStringList args;
-        int exitCode;
-        QString out, err;  // expected to be contained
-    };
-    const Case cases[] = {
+    runProgramCases({
         {{"where"}, 0, temp.folder() + "\n" + temp.filePath() + "\n", ""},
         {{"check"}, 0, temp.filePath() + ": ok", ""},
         {{"init"}, 1, "", "already has the table pessoa"},
@@ -305,19 +302,7 @@ TEST(NfadminProgram, ExitStatusAndMessages) {
         {{"restore", "a", "b", "c"}, 2, "", "Usage: nfadmin restore"},
         {{"backup", "--fast", "x"}, 2, "", "Usage: nfadmin backup"},
         {{"help", "bogus"}, 2, "", "Usage: nfadmin"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.args.join(' ').toStdString());
-        QProcess program;
-        program.start(NFADMIN_PROGRAM, c.args);
-        ASSERT_TRUE(program.waitForFinished(60000));
-        const QString out = QString::fromUtf8(program.readAllStandardOutput());
-        const QString err = QString::fromUtf8(program.readAllStandardError());
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(program.exitCode(), c.exitCode) << err.toStdString();
-        EXPECT_TRUE(out.contains(c.out)) << out.toStdString();
-        EXPECT_TRUE(err.contains(c.err)) << err.toStdString();
-    }
+    });
     EXPECT_TRUE(QFile::exists(temp.root() + "/segunda/database.sqlite3"));
 
     // A malformed engine configuration: the initialisation message, then what is wrong.

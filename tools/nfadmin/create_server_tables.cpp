@@ -116,7 +116,7 @@ void createMoneyDomain(engine::ServerConnection& connection,
         connection.exec(std::string("CREATE DOMAIN ") + format::kMoneyDomain +
                         " AS double precision");
         connection.exec(std::string("COMMENT ON DOMAIN ") + format::kMoneyDomain +
-                        " IS 'notafiscal money: an 8-byte float'");
+                        " IS 'the money kind of notafiscal: an 8-byte float'");
     } else if (found.value(0, 0) != "t") {
         throw std::runtime_error(described(location) + " has a type " + format::kMoneyDomain +
                                  " that is not a domain over double precision; the database "

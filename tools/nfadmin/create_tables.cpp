@@ -7,13 +7,13 @@
 #include "admin.h"
 #include "created_indexes.h"
 #include "demo_data.h"
-#include "row_writers.h"
 #include "engine/connection.h"
 #include "engine/database.h"
 #include "engine/engine_error.h"
 #include "engine/names.h"
 #include "engine/statement.h"
 #include "engine/write_transaction.h"
+#include "row_writers.h"
 #include "schema.h"
 
 namespace nfadmin {

@@ -2,6 +2,7 @@
 #include "row_writers.h"
 
 #include <charconv>
+#include <optional>
 #include <sqlite3.h>
 
 #include "engine/names.h"
@@ -40,8 +41,9 @@ std::int64_t SqliteRowWriter::insert(const TableDef& table, const Values& values
         names += (names.empty() ? "" : ", ") + engine::quotedName(name);
         markers += markers.empty() ? "?" : ", ?";
     }
-    engine::Statement insert(db_, "INSERT INTO " + engine::quotedName(table.sqlName().toStdString()) +
-                                      " (" + names + ") VALUES (" + markers + ")");
+    const std::string name = engine::quotedName(table.sqlName().toStdString());
+    engine::Statement insert(
+        db_, "INSERT INTO " + name + " (" + names + ") VALUES (" + markers + ")");
     int position = 1;
     for (const auto& entry : values) insert.bind(position++, entry.second);
     insert.step();

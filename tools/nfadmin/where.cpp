@@ -28,9 +28,9 @@ Location sqliteFileOf(const std::string& databaseName, const std::string& comman
         const engine::ServerAddress address = engine::addressOf(location.server);
         const std::string& database = address.database;
         throw std::runtime_error(
-            "nfadmin " + command + " works on SQLite databases; " + databaseName +
-            " is the database " + database + " on " + address.server +
-            ": use the server's own tools, pg_dump -Fc " + database +
+            databaseName + " is the database " + database + " on " + address.server +
+            ", and nfadmin " + command + " works on SQLite databases only: use the server's "
+            "own tools, pg_dump -Fc " + database +
             " > FILE to back it up and pg_restore --clean -d " + database + " FILE to restore it");
     }
     return inFolder(location.folder);
