@@ -12,6 +12,7 @@
 #include "program_cases.h"
 #include "schema.h"
 #include "support/temp_database.h"
+#include "support/temp_database.h"
 #include "support/test_server.h"
 
 using testing_support::runProgramCases;
@@ -261,4 +262,20 @@ TEST(NfadminServerProgram, ExitStatusAndMessages) {
     EXPECT_FALSE(QFile::exists(dump));
     engine::ServerConnection connection(database.location());
     EXPECT_EQ(rowsOf(connection, "SELECT count(*) FROM produto"), QStringList{"6"});
+}
+
+// nfadmin check on a server database does what the screens do there: every table opened on its
+// index, bound and read, the composed statements run (the INSERT rolled back), and the alias
+// and the customer register's folder name found to be one database.
+TEST(NfadminServerCheck, FindsNothingWrongWithAFreshDatabaseAndWritesNothing) {
+    SKIP_WITHOUT_TEST_SERVER();
+    const testing_support::TempDatabase database(testing_support::TempDatabase::Content::Demo,
+                                                 testing_support::StorageKind::Server);
+    const QStringList items = database.rows("SELECT * FROM item ORDER BY id_item");
+    EXPECT_EQ(nfadmin::checkDatabase("nota_fiscal"), std::vector<std::string>{});
+    EXPECT_EQ(database.rows("SELECT * FROM item ORDER BY id_item"), items);
+    database.exec("ALTER TABLE pessoa ALTER COLUMN nome TYPE varchar(40)");
+    const std::vector<std::string> problems = nfadmin::checkDatabase("nota_fiscal");
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0], "pessoa.DB: Field 'Nome' is not of the expected type");
 }
