@@ -31,6 +31,7 @@ private:
     ServerConnection& connection_;
     std::string table_, row_;
     long long connectionNumber_;
+    bool ownsKey_ = false;  // counted among this process's held records
 };
 
 }  // namespace engine

@@ -9,12 +9,16 @@
 
 #include "data_link.h"
 #include "data_source.h"
+#include "default_session.h"
 #include "engine/engine_error.h"
+#include "engine/server_connection.h"
+#include "engine/server_storage.h"
 #include "errors.h"
 #include "schema.h"
 #include "support/temp_database.h"
 #include "table.h"
 
+using testing_support::StorageKind;
 using testing_support::TempDatabase;
 
 namespace {
@@ -57,12 +61,18 @@ QString messageOf(const std::function<void()>& action) {
     return {};
 }
 
-class DataSetTest : public ::testing::Test {
+// Three products in a table opened through the alias, on the storage `kind()` gives.
+template <typename Base>
+class DataSetFixture : public Base {
 protected:
+    virtual StorageKind kind() const = 0;
+
     void SetUp() override {
+        SKIP_SERVER_CASE_WITHOUT_SERVER(kind());
+        db.emplace(TempDatabase::Content::Tables, kind());
         LocaleSettings::setCurrent(LocaleSettings::fromLocale(QLocale("en_US")));
-        db.exec("INSERT INTO produto (Produto, Valor, Status) VALUES "
-                "('Caneta', 1.5, 1), ('Lapis', 0.75, 2), ('Papel', 12, 3)");
+        db->exec("INSERT INTO produto (Produto, Valor, Status) VALUES "
+                 "('Caneta', 1.5, 1), ('Lapis', 0.75, 2), ('Papel', 12, 3)");
         produtos.setDatabaseName("nota_fiscal");
         produtos.setDefinition(schema::produto());
         source.setDataSet(&produtos);
@@ -71,12 +81,31 @@ protected:
 
     QString produto() const { return produtos.fieldByName("Produto").displayText(); }
 
-    TempDatabase db;
+    std::optional<TempDatabase> db;
     Table produtos{"Table1"};
     DataSource source;
 };
 
-TEST_F(DataSetTest, NavigationMarksBeginningAndEnd) {
+// On each storage.
+class DataSetTest : public DataSetFixture<::testing::TestWithParam<StorageKind>> {
+protected:
+    StorageKind kind() const override { return GetParam(); }
+};
+
+INSTANTIATE_FOR_BOTH_STORAGES(DataSetTest);
+
+// What only one storage can show.
+class SqliteDataSetTest : public DataSetFixture<::testing::Test> {
+protected:
+    StorageKind kind() const override { return StorageKind::Sqlite; }
+};
+
+class ServerDataSetTest : public DataSetFixture<::testing::Test> {
+protected:
+    StorageKind kind() const override { return StorageKind::Server; }
+};
+
+TEST_P(DataSetTest, NavigationMarksBeginningAndEnd) {
     EXPECT_TRUE(produtos.bof());
     EXPECT_FALSE(produtos.eof());
     EXPECT_EQ(produto(), "Caneta");
@@ -101,7 +130,7 @@ TEST_F(DataSetTest, NavigationMarksBeginningAndEnd) {
     EXPECT_TRUE(produtos.neighbours(5, true).empty());
 }
 
-TEST_F(DataSetTest, NeighboursPlaceANewRecordBeforeItsRowOrAtTheEnd) {
+TEST_P(DataSetTest, NeighboursPlaceANewRecordBeforeItsRowOrAtTheEnd) {
     auto names = [](const std::vector<Record>& rows) {
         QStringList list;
         for (const Record& row : rows) list << QString::fromStdString(std::get<std::string>(row.values[1]));
@@ -121,8 +150,8 @@ TEST_F(DataSetTest, NeighboursPlaceANewRecordBeforeItsRowOrAtTheEnd) {
     EXPECT_EQ(produto(), "Papel");
 }
 
-TEST_F(DataSetTest, EmptyTableIsAtBothEndsAndEditInserts) {
-    db.exec("DELETE FROM produto");
+TEST_P(DataSetTest, EmptyTableIsAtBothEndsAndEditInserts) {
+    db->exec("DELETE FROM produto");
     produtos.refresh();
     EXPECT_TRUE(produtos.isEmpty());
     EXPECT_TRUE(produtos.bof());
@@ -133,24 +162,24 @@ TEST_F(DataSetTest, EmptyTableIsAtBothEndsAndEditInserts) {
     EXPECT_FALSE(produtos.isEmpty());
 }
 
-TEST_F(DataSetTest, SettlingPostsAChangedRecordAndDiscardsAnUnchangedOne) {
+TEST_P(DataSetTest, SettlingPostsAChangedRecordAndDiscardsAnUnchangedOne) {
     FakeControl control(source);
     produtos.insert();
     control.type(produtos.fieldByName("Produto"), "Borracha");
     produtos.next();  // typed text is written, then the record posted
     EXPECT_EQ(produtos.state(), DataSet::State::Browse);
-    EXPECT_EQ(db.rows("SELECT Produto FROM produto WHERE Produto = 'Borracha'").size(), 1);
+    EXPECT_EQ(db->rows("SELECT Produto FROM produto WHERE Produto = 'Borracha'").size(), 1);
 
     produtos.first();
     produtos.insert();
     EXPECT_FALSE(produtos.modified());
     produtos.next();
     EXPECT_EQ(produtos.state(), DataSet::State::Browse);
-    EXPECT_EQ(db.rows("SELECT * FROM produto").size(), 4);
+    EXPECT_EQ(db->rows("SELECT * FROM produto").size(), 4);
     EXPECT_EQ(produto(), "Lapis");  // discarded at Caneta, then one step on
 }
 
-TEST_F(DataSetTest, PostWritesAndStandsOnTheNewRow) {
+TEST_P(DataSetTest, PostWritesAndStandsOnTheNewRow) {
     produtos.next();
     produtos.insert();
     EXPECT_EQ(produtos.neighbours(1, true).front().values[1], engine::Value(std::string("Lapis")));
@@ -161,22 +190,22 @@ TEST_F(DataSetTest, PostWritesAndStandsOnTheNewRow) {
     EXPECT_EQ(produtos.state(), DataSet::State::Browse);
     EXPECT_EQ(produto(), "Cola");
     EXPECT_EQ(produtos.fieldByName("Id_Produto").displayText(), "4");  // given by the engine
-    EXPECT_EQ(db.rows("SELECT Id_Produto, Produto, Valor FROM produto WHERE Produto = 'Cola'"),
+    EXPECT_EQ(db->rows("SELECT Id_Produto, Produto, Valor FROM produto WHERE Produto = 'Cola'"),
               QStringList{"4|Cola|2.5"});
 }
 
-TEST_F(DataSetTest, ClearingANumberStoresNull) {
+TEST_P(DataSetTest, ClearingANumberStoresNull) {
     produtos.edit();
     produtos.fieldByName("Status").setText("");
     produtos.fieldByName("Valor").clear();
     produtos.post();
-    EXPECT_EQ(db.rows("SELECT Valor, Status FROM produto WHERE Produto = 'Caneta'"),
+    EXPECT_EQ(db->rows("SELECT Valor, Status FROM produto WHERE Produto = 'Caneta'"),
               QStringList{"NULL|NULL"});
 }
 
 // A save writes the fields the user changed; every other value stays as another program stored
 // it, type and bytes, also one its field could not hold or give back as it is.
-TEST_F(DataSetTest, APostLeavesEveryValueTheUserDidNotChangeAsItWasStored) {
+TEST_F(SqliteDataSetTest, APostLeavesEveryValueTheUserDidNotChangeAsItWasStored) {
     const struct {
         const char* column;
         QString stored;  // an SQL literal
@@ -189,12 +218,12 @@ TEST_F(DataSetTest, APostLeavesEveryValueTheUserDidNotChangeAsItWasStored) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.column + (" = " + c.stored).toStdString());
-        db.exec(QString("UPDATE produto SET %1 = %2 WHERE Produto = 'Lapis'")
+        db->exec(QString("UPDATE produto SET %1 = %2 WHERE Produto = 'Lapis'")
                     .arg(c.column, c.stored));
         const QString stored =
             QString("SELECT typeof(%1) || ':' || hex(%1) FROM produto WHERE Produto = 'Lapis'")
                 .arg(c.column);
-        const std::string before = db.rows(stored).join('|').toStdString();
+        const std::string before = db->rows(stored).join('|').toStdString();
 
         produtos.first();
         produtos.next();
@@ -203,13 +232,13 @@ TEST_F(DataSetTest, APostLeavesEveryValueTheUserDidNotChangeAsItWasStored) {
         produtos.fieldByName("Descricao").setText(c.stored.left(20));
         produtos.post();
 
-        EXPECT_EQ(db.rows(stored).join('|').toStdString(), before);
-        EXPECT_EQ(db.rows("SELECT Descricao FROM produto WHERE Produto = 'Lapis'"),
+        EXPECT_EQ(db->rows(stored).join('|').toStdString(), before);
+        EXPECT_EQ(db->rows("SELECT Descricao FROM produto WHERE Produto = 'Lapis'"),
                   QStringList{c.stored.left(20)});
     }
 }
 
-TEST_F(DataSetTest, RequiredFieldStopsThePostAndTakesTheFocus) {
+TEST_P(DataSetTest, RequiredFieldStopsThePostAndTakesTheFocus) {
     Table notas("Table1");
     DataSource notaSource;
     notas.setDatabaseName("nota_fiscal");
@@ -225,41 +254,41 @@ TEST_F(DataSetTest, RequiredFieldStopsThePostAndTakesTheFocus) {
     EXPECT_EQ(control.focused, &notas.fieldByName("Id_Cliente"));
     EXPECT_EQ(notas.state(), DataSet::State::Insert);
     EXPECT_EQ(notas.fieldByName("Numero_NF").displayText(), "15");
-    EXPECT_TRUE(db.rows("SELECT * FROM nota_fiscal").isEmpty());
+    EXPECT_TRUE(db->rows("SELECT * FROM nota_fiscal").isEmpty());
 
     // Moving away settles, so it fails the same way and stays put.
     EXPECT_EQ(messageOf([&] { notas.first(); }), "Field 'Id_Cliente' must have a value");
     EXPECT_EQ(notas.state(), DataSet::State::Insert);
 }
 
-TEST_F(DataSetTest, FailedPostKeepsStateAndValues) {
-    db.exec("CREATE TRIGGER refuse BEFORE UPDATE ON produto BEGIN SELECT RAISE(ABORT, 'refused'); END");
+TEST_F(SqliteDataSetTest, FailedPostKeepsStateAndValues) {
+    db->exec("CREATE TRIGGER refuse BEFORE UPDATE ON produto BEGIN SELECT RAISE(ABORT, 'refused'); END");
     produtos.edit();
     produtos.fieldByName("Produto").setText("Caneta azul");
     EXPECT_TRUE(messageOf([&] { produtos.post(); }).contains("refused"));
     EXPECT_EQ(produtos.state(), DataSet::State::Edit);
     EXPECT_TRUE(produtos.modified());
     EXPECT_EQ(produto(), "Caneta azul");
-    EXPECT_EQ(db.rows("SELECT Produto FROM produto WHERE Id_Produto = 1"), QStringList{"Caneta"});
+    EXPECT_EQ(db->rows("SELECT Produto FROM produto WHERE Id_Produto = 1"), QStringList{"Caneta"});
 
     // A refused text leaves the field as it was.
     EXPECT_EQ(messageOf([&] { produtos.fieldByName("Valor").setText("abc"); }),
               "'abc' is not a valid floating point value for field 'Valor'");
     EXPECT_EQ(produtos.fieldByName("Valor").editText(), "1.50");
 
-    db.exec("DROP TRIGGER refuse");
+    db->exec("DROP TRIGGER refuse");
     produtos.post();
-    EXPECT_EQ(db.rows("SELECT Produto FROM produto WHERE Id_Produto = 1"), QStringList{"Caneta azul"});
+    EXPECT_EQ(db->rows("SELECT Produto FROM produto WHERE Id_Produto = 1"), QStringList{"Caneta azul"});
 }
 
-TEST_F(DataSetTest, WriteLockHeldByAnotherCopyPastTheWaitKeepsTheRecordUntilItIsGone) {
+TEST_F(SqliteDataSetTest, WriteLockHeldByAnotherCopyPastTheWaitKeepsTheRecordUntilItIsGone) {
     int release[2], held[2];
     ASSERT_EQ(::pipe(release), 0);
     ASSERT_EQ(::pipe(held), 0);
     const pid_t other = ::fork();
     if (other == 0) {  // another copy in the middle of a long write
         sqlite3* raw = nullptr;
-        sqlite3_open(db.filePath().toUtf8().constData(), &raw);
+        sqlite3_open(db->filePath().toUtf8().constData(), &raw);
         const bool locked = sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
         (void)!::write(held[1], locked ? "y" : "n", 1);
         char go = 0;
@@ -279,50 +308,50 @@ TEST_F(DataSetTest, WriteLockHeldByAnotherCopyPastTheWaitKeepsTheRecordUntilItIs
     (void)!::write(release[1], "g", 1);
     ::waitpid(other, nullptr, 0);
     produtos.post();
-    EXPECT_EQ(db.rows("SELECT Produto FROM produto WHERE Id_Produto = 1"), QStringList{"Caneta azul"});
+    EXPECT_EQ(db->rows("SELECT Produto FROM produto WHERE Id_Produto = 1"), QStringList{"Caneta azul"});
 }
 
-TEST_F(DataSetTest, DeleteMovesToTheNextRowElseThePriorOne) {
+TEST_P(DataSetTest, DeleteMovesToTheNextRowElseThePriorOne) {
     produtos.next();
     produtos.remove();
     EXPECT_EQ(produto(), "Papel");
     produtos.remove();
     EXPECT_EQ(produto(), "Caneta");
-    EXPECT_EQ(db.rows("SELECT Produto FROM produto"), QStringList{"Caneta"});
+    EXPECT_EQ(db->rows("SELECT Produto FROM produto"), QStringList{"Caneta"});
     produtos.remove();
     EXPECT_TRUE(produtos.isEmpty());
     EXPECT_TRUE(produtos.bof() && produtos.eof());
 }
 
-TEST_F(DataSetTest, DeleteWhileEditingDeletesTheStoredRowAndWhileInsertingDiscards) {
+TEST_P(DataSetTest, DeleteWhileEditingDeletesTheStoredRowAndWhileInsertingDiscards) {
     produtos.edit();
     produtos.fieldByName("Produto").setText("changed");
     produtos.remove();
     EXPECT_EQ(produtos.state(), DataSet::State::Browse);
-    EXPECT_EQ(db.rows("SELECT Produto FROM produto"), (QStringList{"Lapis", "Papel"}));
+    EXPECT_EQ(db->rows("SELECT Produto FROM produto"), (QStringList{"Lapis", "Papel"}));
 
     produtos.insert();
     produtos.fieldByName("Produto").setText("Novo");
     produtos.remove();
     EXPECT_EQ(produtos.state(), DataSet::State::Browse);
     EXPECT_EQ(produto(), "Lapis");
-    EXPECT_EQ(db.rows("SELECT Produto FROM produto"), (QStringList{"Lapis", "Papel"}));
+    EXPECT_EQ(db->rows("SELECT Produto FROM produto"), (QStringList{"Lapis", "Papel"}));
 }
 
-TEST_F(DataSetTest, RefreshKeepsThePosition) {
+TEST_P(DataSetTest, RefreshKeepsThePosition) {
     produtos.next();
-    db.exec("UPDATE produto SET Produto = 'Lapis de cor' WHERE Produto = 'Lapis'");
-    db.exec("INSERT INTO produto (Produto) VALUES ('Tinta')");
+    db->exec("UPDATE produto SET Produto = 'Lapis de cor' WHERE Produto = 'Lapis'");
+    db->exec("INSERT INTO produto (Produto) VALUES ('Tinta')");
     produtos.refresh();
     EXPECT_EQ(produto(), "Lapis de cor");
 
-    db.exec("DELETE FROM produto WHERE Produto = 'Lapis de cor'");
+    db->exec("DELETE FROM produto WHERE Produto = 'Lapis de cor'");
     produtos.refresh();
     EXPECT_EQ(produto(), "Papel");  // gone: the next row
 }
 
-TEST_F(DataSetTest, EditReReadsUnderALockThatASecondTableCannotTake) {
-    db.exec("UPDATE produto SET Valor = 2 WHERE Produto = 'Caneta'");
+TEST_P(DataSetTest, EditReReadsUnderALockThatASecondTableCannotTake) {
+    db->exec("UPDATE produto SET Valor = 2 WHERE Produto = 'Caneta'");
     produtos.edit();
     EXPECT_EQ(produtos.fieldByName("Valor").editText(), "2.00");
 
@@ -333,14 +362,14 @@ TEST_F(DataSetTest, EditReReadsUnderALockThatASecondTableCannotTake) {
     EXPECT_THROW(other.edit(), engine::EngineError);
     EXPECT_EQ(other.state(), DataSet::State::Browse);
     EXPECT_THROW(other.remove(), engine::EngineError);
-    EXPECT_EQ(db.rows("SELECT * FROM produto").size(), 3);
+    EXPECT_EQ(db->rows("SELECT * FROM produto").size(), 3);
 
     produtos.cancel();  // frees the lock
     other.edit();
     EXPECT_EQ(other.state(), DataSet::State::Edit);
 }
 
-TEST_F(DataSetTest, WritingNeedsEditingState) {
+TEST_P(DataSetTest, WritingNeedsEditingState) {
     EXPECT_EQ(messageOf([&] { produtos.fieldByName("Produto").setText("x"); }),
               "Table1: Dataset not in edit or insert mode");
     EXPECT_EQ(messageOf([&] { produtos.fieldByName("Nada"); }), "Table1: Field 'Nada' not found");
@@ -370,3 +399,23 @@ TEST(TableOpenTest, BindingFailureLeavesTheTableClosed) {
 }
 
 }  // namespace
+
+// A connection to the server lost under a post: the post fails with the engine's message and
+// keeps the record as typed; the next post connects again and writes it.
+TEST_F(ServerDataSetTest, ALostConnectionKeepsThePendingRecordAndTheNextPostWritesIt) {
+    auto& storage = dynamic_cast<engine::ServerStorage&>(defaultSession().database("nota_fiscal"));
+    const std::string pid = *storage.connection().exec("SELECT pg_backend_pid()").value(0, 0);
+    produtos.edit();
+    produtos.fieldByName("Produto").setText("Caneta azul");
+    engine::ServerConnection(storage.location())
+        .exec("SELECT pg_terminate_backend($1::int, 10000)", {pid});
+
+    EXPECT_TRUE(messageOf([&] { produtos.post(); }).contains("was lost"));
+    EXPECT_EQ(produtos.state(), DataSet::State::Edit);
+    EXPECT_EQ(produto(), "Caneta azul");
+    EXPECT_EQ(db->rows("SELECT Produto FROM produto WHERE Id_Produto = 1"), QStringList{"Caneta"});
+
+    produtos.post();
+    EXPECT_EQ(produtos.state(), DataSet::State::Browse);
+    EXPECT_EQ(db->rows("SELECT Produto FROM produto WHERE Id_Produto = 1"), QStringList{"Caneta azul"});
+}
