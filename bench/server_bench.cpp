@@ -46,20 +46,32 @@
 
 namespace {
 
-// Every command the engine sends a server is one PQexecParams, one round trip; the definition
-// below counts them on the way to libpq's own.
+// Every command the engine sends a server is one PQexecParams, one round trip; a connection is
+// one PQconnectdbParams, the handshake, start-up and authentication exchange (a few round
+// trips). The definitions below count them on the way to libpq's own.
 long long serverCommands = 0;
+long long serverConnections = 0;
+
+template <typename Function>
+Function libpqOwn(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
 
 }  // namespace
 
 extern "C" PGresult* PQexecParams(PGconn* connection, const char* command, int count,
                                   const Oid* types, const char* const* values, const int* lengths,
                                   const int* formats, int resultFormat) {
-    using LibpqExec = PGresult* (*)(PGconn*, const char*, int, const Oid*, const char* const*,
-                                    const int*, const int*, int);
-    static const auto libpqExec = reinterpret_cast<LibpqExec>(dlsym(RTLD_NEXT, "PQexecParams"));
+    static const auto own = libpqOwn<decltype(&PQexecParams)>("PQexecParams");
     ++serverCommands;
-    return libpqExec(connection, command, count, types, values, lengths, formats, resultFormat);
+    return own(connection, command, count, types, values, lengths, formats, resultFormat);
+}
+
+extern "C" PGconn* PQconnectdbParams(const char* const* keywords, const char* const* values,
+                                     int expandDbname) {
+    static const auto own = libpqOwn<decltype(&PQconnectdbParams)>("PQconnectdbParams");
+    ++serverConnections;
+    return own(keywords, values, expandDbname);
 }
 
 namespace {
@@ -347,7 +359,7 @@ struct StorageFigures {
     std::string name;
     std::function<std::unique_ptr<engine::Storage>()> open;
     std::vector<std::vector<double>> times;  // per step, one time per action a round
-    std::vector<double> roundTrips;          // per step, per action, in the last round
+    std::vector<std::string> roundTrips;     // per step, per action, in the last round
 };
 
 void runRound(StorageFigures& storage, const std::vector<Step>& steps, long products) {
@@ -355,10 +367,14 @@ void runRound(StorageFigures& storage, const std::vector<Step>& steps, long prod
     storage.times.resize(steps.size());
     storage.roundTrips.resize(steps.size());
     for (std::size_t k = 0; k < steps.size(); ++k) {
-        const long long before = serverCommands;
+        const long long commands = serverCommands, connections = serverConnections;
         storage.times[k].push_back(millisecondsOf([&] { steps[k].work(session); }) /
                                    steps[k].actions);
-        storage.roundTrips[k] = double(serverCommands - before) / steps[k].actions;
+        const long long connected = serverConnections - connections;
+        char perAction[32];
+        std::snprintf(perAction, sizeof perAction, "%g",
+                      double(serverCommands - commands) / steps[k].actions);
+        storage.roundTrips[k] = (connected ? "connect + " : "") + std::string(perAction);
     }
 }
 
@@ -372,9 +388,9 @@ void printFigures(const std::vector<Step>& steps, const std::vector<StorageFigur
         const double sqlite = median(storages[0].times[k]);
         const double socket = median(storages[1].times[k]);
         const double tcp = median(storages[2].times[k]);
-        std::printf("| %s | %.3f ms | %.3f ms | %.3f ms | %.1f | %.1f | %g |\n",
+        std::printf("| %s | %.3f ms | %.3f ms | %.3f ms | %.1f | %.1f | %s |\n",
                     steps[k].name.c_str(), sqlite, socket, tcp, socket / sqlite, tcp / sqlite,
-                    storages[1].roundTrips[k]);
+                    storages[1].roundTrips[k].c_str());
     }
 }
 
