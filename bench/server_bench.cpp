@@ -106,10 +106,11 @@ int freeLoopbackPort() {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t size = sizeof address;
-    const bool bound = probe >= 0 && bind(probe, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
-                       getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size) == 0;
+    auto* bound = reinterpret_cast<sockaddr*>(&address);
+    const bool found = probe >= 0 && bind(probe, bound, size) == 0 &&
+                       getsockname(probe, bound, &size) == 0;
     if (probe >= 0) close(probe);
-    if (!bound) throw std::runtime_error("no free TCP port on 127.0.0.1");
+    if (!found) throw std::runtime_error("no free TCP port on 127.0.0.1");
     return ntohs(address.sin_port);
 }
 
@@ -188,10 +189,13 @@ std::vector<std::string> serverTablesSql() {
         }
         return "double precision";
     };
-    std::vector<std::string> sql{std::string("CREATE DOMAIN ") + kMoneyDomain + " AS double precision"};
+    std::vector<std::string> sql{std::string("CREATE DOMAIN ") + kMoneyDomain +
+                                 " AS double precision"};
     for (const TableDef* table : schema::all()) {
-        std::string columns = kRowIdColumn + std::string(" bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY");
-        for (const FieldDef& field : table->fields) columns += ", " + name(field.name) + " " + kind(field);
+        std::string columns =
+            kRowIdColumn + std::string(" bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY");
+        for (const FieldDef& field : table->fields)
+            columns += ", " + name(field.name) + " " + kind(field);
         sql.push_back("CREATE TABLE " + name(table->sqlName()) + " (" + columns + ")");
         for (const FieldDef& field : table->fields)
             sql.push_back("COMMENT ON COLUMN " + name(table->sqlName()) + "." + name(field.name) +
@@ -236,10 +240,12 @@ std::vector<std::string> fillSql(long products, Numbers (*numbers)(long)) {
         "INSERT INTO nota_fiscal (numero_nf, id_cliente, id_endereco, data, status) "
         "VALUES (1, 1, 1, '01022024', 1)",
         product.before +
-            "INSERT INTO produto (produto, descricao, valor, status) SELECT 'Produto ' || (i * 7919 % " +
-            n + "), 'Descrição do produto número ' || i, (i % 10000) / 100.0, 1 FROM " + product.from,
+            "INSERT INTO produto (produto, descricao, valor, status) "
+            "SELECT 'Produto ' || (i * 7919 % " + n + "), 'Descrição do produto número ' || i, "
+            "(i % 10000) / 100.0, 1 FROM " + product.from,
         item.before +
-            "INSERT INTO item (id_nota_fiscal, id_produto, quantidade, status) SELECT CASE WHEN i < " +
+            "INSERT INTO item (id_nota_fiscal, id_produto, quantidade, status) "
+            "SELECT CASE WHEN i < " +
             std::to_string(kReportItems) + " THEN 1 ELSE 2 + i / 10 END, i * 7919 % " + n +
             " + 1, i % 7 + 1, 1 FROM " + item.from,
     };
@@ -394,12 +400,17 @@ void printFigures(const std::vector<Step>& steps, const std::vector<StorageFigur
     }
 }
 
+std::unique_ptr<engine::Storage> onServer(const engine::ServerDatabase& location) {
+    return std::make_unique<engine::ServerStorage>(location);
+}
+
 int run(long products, int rounds) {
     QTemporaryDir dir;
     if (!dir.isValid()) throw std::runtime_error("cannot make a temporary folder");
     const std::string folder = dir.path().toStdString() + "/nota_fiscal";
     // Beside the temporary folder, not in it: the cluster's owner must reach its data folder.
-    Cluster cluster(QDir::tempPath().toStdString() + "/notafiscal-bench-" + std::to_string(getpid()));
+    Cluster cluster(QDir::tempPath().toStdString() + "/notafiscal-bench-" +
+                    std::to_string(getpid()));
     if (cluster.missing()) {
         std::fprintf(stderr, "server_bench: no PostgreSQL server here (install postgresql)\n");
         return Cluster::kNoServer;
@@ -415,11 +426,8 @@ int run(long products, int rounds) {
 
     std::vector<StorageFigures> storages{
         {"SQLite", [&] { return std::make_unique<engine::Database>(folder); }, {}, {}},
-        {"socket",
-         [&] { return std::make_unique<engine::ServerStorage>(cluster.overSocket(kBenchDatabase)); },
-         {}, {}},
-        {"TCP", [&] { return std::make_unique<engine::ServerStorage>(cluster.overTcp(kBenchDatabase)); },
-         {}, {}},
+        {"socket", [&] { return onServer(cluster.overSocket(kBenchDatabase)); }, {}, {}},
+        {"TCP", [&] { return onServer(cluster.overTcp(kBenchDatabase)); }, {}, {}},
     };
     const std::vector<Step> all = steps();
     for (int round = 0; round < rounds; ++round)
@@ -435,7 +443,8 @@ int main(int argc, char** argv) {
     const long products = argc > 1 ? std::atol(argv[1]) : 100000;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
     if (products < 1000 || rounds < 1) {
-        std::fprintf(stderr, "usage: server_bench [PRODUCTS [ROUNDS]]   (PRODUCTS at least 1000)\n");
+        std::fprintf(stderr,
+                     "usage: server_bench [PRODUCTS [ROUNDS]]   (PRODUCTS at least 1000)\n");
         return 2;
     }
     try {
