@@ -3,10 +3,8 @@
 // Run: build/bench/engine_bench [ROWS]  (default 1000000; the data goes to a temporary folder).
 #include <QTemporaryDir>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -18,18 +16,14 @@
 #include "engine/statement.h"
 #include "engine/table_cursor.h"
 #include "engine/write_transaction.h"
+#include "timing.h"
 
 namespace {
 
 constexpr int kItemsPerInvoice = 10;
 constexpr int kMoves = 1000;
 
-double millisecondsOf(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
+using bench::millisecondsOf;
 
 void report(const std::string& what, double milliseconds) {
     std::printf("%-44s %10.3f ms\n", what.c_str(), milliseconds);

@@ -13,7 +13,6 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,21 +34,12 @@
 #include "query.h"
 #include "schema.h"
 #include "table.h"
+#include "timing.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double millisecondsOf(const std::function<void()>& work) {
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
+using bench::median;
+using bench::millisecondsOf;
 
 [[noreturn]] void fail(const std::string& what) {
     std::fprintf(stderr, "engine_vs_raw_bench: %s\n", what.c_str());

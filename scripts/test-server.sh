@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
 # A throwaway PostgreSQL cluster for the tests, on this machine only.
-#   scripts/test-server.sh start SOCKET_DIR   initdb into a temporary folder, start the server
+#   scripts/test-server.sh start SOCKET_DIR [PORT]
+#                                             initdb into a temporary folder, start the server
 #                                             listening on a Unix socket in SOCKET_DIR only
 #                                             (no TCP), create the role notafiscal (allowed to
-#                                             create databases) and its database notafiscal
+#                                             create databases) and its database notafiscal;
+#                                             with PORT, on that port and also on TCP at
+#                                             127.0.0.1 (the benchmark compares the two)
 #   scripts/test-server.sh stop SOCKET_DIR    stop the server and remove everything it made
-# As root the cluster belongs to the postgres user (initdb refuses root). Without the server
-# binaries, start says so and exits 3; the tests that need the server then skip.
+# The server does not flush its commits to disk unless TEST_SERVER_FSYNC=on (the benchmark sets
+# it, so that a commit costs what it costs on a real server). As root the cluster belongs to
+# the postgres user (initdb refuses root). Without the server binaries, start says so and
+# exits 3; the tests that need the server then skip.
 set -euo pipefail
 action=${1:?start or stop}
 socket_dir=${2:?socket folder}
+port=${3:-5432}
+listen=${3:+127.0.0.1}
+fsync=${TEST_SERVER_FSYNC:-off}
 state=$socket_dir.data   # the cluster's data folder, beside the socket folder
 
 bindir=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n1 || true)
@@ -38,10 +46,11 @@ start)
   chmod 0700 "$state"
   "${as_owner[@]}" "$bindir/initdb" -D "$state" --no-locale -E UTF8 -A trust -U postgres >/dev/null
   "${as_owner[@]}" "$bindir/pg_ctl" -D "$state" -l "$state/server.log" -w \
-    -o "-c listen_addresses='' -c unix_socket_directories='$socket_dir' -c fsync=off" start >/dev/null
-  psql() { "$bindir/psql" -X -q -v ON_ERROR_STOP=1 -h "$socket_dir" -U postgres -d postgres "$@"; }
+    -o "-c listen_addresses='$listen' -c port=$port -c unix_socket_directories='$socket_dir' -c fsync=$fsync" \
+    start >/dev/null
+  psql() { "$bindir/psql" -X -q -v ON_ERROR_STOP=1 -h "$socket_dir" -p "$port" -U postgres -d postgres "$@"; }
   psql -c "CREATE ROLE notafiscal LOGIN CREATEDB"
   psql -c "CREATE DATABASE notafiscal OWNER notafiscal"
   ;;
-*) echo "usage: $0 start|stop SOCKET_DIR" >&2; exit 2 ;;
+*) echo "usage: $0 start SOCKET_DIR [PORT] | stop SOCKET_DIR" >&2; exit 2 ;;
 esac
