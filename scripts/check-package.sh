@@ -41,7 +41,9 @@ while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do dis
 Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
-for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.2; done
+# A loaded machine may take a while to bring the X server up: wait up to 60 s, and say so.
+for _ in $(seq 300); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.2; done
+xwininfo -root >/dev/null 2>&1 || { echo "FAIL: the X server on $DISPLAY did not start" >&2; exit 1; }
 /usr/bin/notafiscal >"$work/notafiscal.log" 2>&1 &
 app_pid=$!
 shown=
