@@ -1,6 +1,7 @@
 // Start-up and end: the screens' creation with their tables, failures reported on the way,
 // and the end of the program when the main menu closes.
 #include <QCursor>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include "table.h"
 #include "support/modal.h"
 #include "support/temp_database.h"
+#include "support/test_server.h"
 
 using testing_support::BoxCollector;
 using testing_support::TempDatabase;
@@ -157,6 +159,44 @@ TEST(StartUp, ReportsFailingTablesInTheOrderTheScreensAreCreated) {
     };
     EXPECT_EQ(collector.texts(), expected);
     EXPECT_EQ(openTables(), (std::vector<bool>{false, false, false, true, false}));
+}
+
+// The server is reached through a link to its socket folder, so the test can take it away and
+// give it back: away, every screen reports the engine's message once and its tables stay
+// closed for the run; back, the report query opened from the main menu reaches it.
+TEST(StartUp, WithTheServerDownReportsEachScreenAndALaterQueryReachesTheServerOnceItIsBack) {
+    SKIP_WITHOUT_TEST_SERVER();
+    TempDatabase database(TempDatabase::Content::Demo, testing_support::StorageKind::Server);
+    const std::string serverUri = testing_support::TestServerDatabase::serverUri();
+    const QString socketFolder =
+        QString::fromStdString(serverUri.substr(serverUri.find("host=") + 5));
+    const QString link = database.root() + "/server";
+    QFile configFile(database.configPath());
+    ASSERT_TRUE(configFile.open(QIODevice::ReadOnly));
+    const QByteArray config = configFile.readAll().replace(socketFolder.toUtf8(), link.toUtf8());
+    configFile.close();
+    writeFile(database.configPath(), config);
+    ASSERT_TRUE(QFile::link(database.root() + "/nowhere", link));  // the server is down
+
+    BoxCollector collector;
+    Screens screens;
+    ASSERT_EQ(collector.texts().size(), 3);
+    for (const QString& text : collector.texts())
+        EXPECT_TRUE(text.startsWith("Cannot reach the database nota_fiscal on its server"))
+            << text.toStdString();
+    EXPECT_EQ(openTables(), std::vector<bool>(5, false));
+
+    ASSERT_TRUE(QFile::remove(link));
+    ASSERT_TRUE(QFile::link(socketFolder, link));  // the server is back
+    showMainWindow(screens.mainWindow());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    ShowCounter printScreen(Form6);
+    whenModal([](QWidget* modal) { modal->close(); });
+    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(printScreen.shown, 1);
+    EXPECT_TRUE(Form6->Query1->active());
+    EXPECT_EQ(collector.texts().size(), 3);
+    EXPECT_EQ(openTables(), std::vector<bool>(5, false));
 }
 
 TEST(StartUp, ShowsTheWaitCursorOnlyWhileTheEngineStarts) {
