@@ -253,6 +253,7 @@ TEST(NfadminServerProgram, ExitStatusAndMessages) {
         {{"init", "--demo", drive}, 0, "Created the tables in the database " + name + " on ", ""},
         {{"init", drive}, 1, "", "already has the table"},
         {{"where", drive}, 0, "database: " + name + "\nuser: notafiscal", ""},
+        {{"check", drive}, 0, "the database " + name + " on " + server + ": ok", ""},
         {{"backup", drive, dump}, 1, "", "use the server's own tools, pg_dump -Fc " + name},
         {{"restore", dump, drive}, 1, "", "pg_restore --clean -d " + name + " FILE"},
         {{"init", "C:\\nf_nowhere"}, 1, "",

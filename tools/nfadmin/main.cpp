@@ -37,7 +37,8 @@ constexpr const char* kInitHelp =
 
 constexpr const char* kCheckHelp =
     "Usage: nfadmin check [DATABASE]\n"
-    "SQLite's integrity check, then every table opened and bound as the screens do;\n"
+    "SQLite's integrity check (not on a server), then every table opened and bound as\n"
+    "the screens do, and the composed statements run (nothing is written);\n"
     "one line per problem and exit status 1 when there is any.\n";
 
 constexpr const char* kWhereHelp =
@@ -138,7 +139,13 @@ int check(std::vector<std::string> words) {
     const std::vector<std::string> problems = nfadmin::checkDatabase(database);
     for (const std::string& problem : problems) std::cout << problem << '\n';
     if (!problems.empty()) return 1;
-    std::cout << nfadmin::where(database).file << ": ok\n";
+    const engine::DatabaseLocation location = nfadmin::locate(database);
+    if (location.onServer()) {
+        const engine::ServerAddress address = engine::addressOf(location.server);
+        std::cout << "the database " << address.database << " on " << address.server << ": ok\n";
+    } else {
+        std::cout << nfadmin::where(database).file << ": ok\n";
+    }
     return 0;
 }
 
