@@ -21,12 +21,6 @@ namespace {
 // The server names a computed column "?column?"; the engine names it by its expression.
 constexpr const char* kUnnamedColumn = "?column?";
 
-bool startsWithSelect(const std::string& sql) {
-    const auto start = sql.find_first_not_of(" \t\r\n\f");
-    return start != std::string::npos && lowerCase(sql.substr(start, 6)) == "select" &&
-           (start + 6 >= sql.size() || !isNameChar(sql[start + 6]));
-}
-
 // The columns of a result as SQLite names and types them: a table's column by its declared
 // spelling and kind, a computed one by its expression without qualifiers, as a number. The
 // hidden row identity (which "select *" brings) is left out.
@@ -88,7 +82,7 @@ std::unique_ptr<TableCursor> ServerStorage::openTable(const std::string& fileNam
 // A query is run in a read-only transaction, so that no text handed to select() writes.
 std::unique_ptr<ResultSet> ServerStorage::select(const std::string& sql) {
     checkOneStatementWithoutMarkers(sql);
-    if (!startsWithSelect(sql))
+    if (firstKeyword(sql) != "select")
         throw EngineError(code::kSqlRefused, {"Only a SELECT statement can be opened as a query"});
     connection_->exec("BEGIN READ ONLY");
     try {

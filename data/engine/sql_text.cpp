@@ -90,11 +90,32 @@ void checkOneStatementWithoutMarkers(const std::string& sql) {
     if (marker) throw EngineError(code::kSqlRefused, {"Parameter markers are not allowed in SQL text"});
 }
 
+namespace {
+
+// Where the first word starts, past blanks and comments.
+std::size_t firstWordStart(const std::string& sql) {
+    std::size_t i = 0;
+    while (i < sql.size()) {
+        if (isBlank(sql[i])) ++i;
+        else if (const std::size_t end = pastComment(sql, i); end != i) i = end;
+        else break;
+    }
+    return i;
+}
+
+}  // namespace
+
+std::string firstKeyword(const std::string& sql) {
+    const std::size_t start = firstWordStart(sql);
+    std::size_t end = start;
+    while (end < sql.size() && isNameChar(sql[end])) ++end;
+    return start < sql.size() && isNameStart(sql[start]) ? lowerCase(sql.substr(start, end - start))
+                                                           : std::string();
+}
+
 std::vector<std::string> selectListExpressions(const std::string& sql) {
-    std::size_t start = 0;
-    while (start < sql.size() && isBlank(sql[start])) ++start;
-    if (!startsWithKeyword(sql, start, "select")) return {};
-    start += 6;
+    if (firstKeyword(sql) != "select") return {};
+    const std::size_t start = firstWordStart(sql) + 6;
     std::vector<std::size_t> cuts{start};
     std::size_t end = sql.size();
     bool found = false;

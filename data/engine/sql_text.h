@@ -12,6 +12,10 @@ namespace engine {
 // Strings, quoted names and comments are skipped; "::" is a cast, not a marker.
 void checkOneStatementWithoutMarkers(const std::string& sql);
 
+// The first word of the text in lower case, past blanks and comments ("select"); empty when the
+// text starts with anything else.
+std::string firstKeyword(const std::string& sql);
+
 // The top-level expressions between SELECT and FROM, each trimmed ("pr.valor * it.quantidade");
 // empty when the text does not start with SELECT.
 std::vector<std::string> selectListExpressions(const std::string& sql);

@@ -73,6 +73,7 @@ TEST_P(SqlTest, OneStatementWithoutParameterMarkers) {
         {"select * from produto", nullptr},
         {"select * from produto;", nullptr},
         {"select * from produto -- the list\r\n", nullptr},
+        {"/* the list */ -- of products\r\n select * from produto", nullptr},
         {"select * from produto; /* end */ ;\r\n\r\n", nullptr},
         {"select * from produto; delete from produto", oneOnly},
         {"select * from produto\r\n;\r\nselect 1", oneOnly},
