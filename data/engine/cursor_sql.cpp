@@ -1,16 +1,35 @@
-// The SQL text of a table cursor's queries. SQLite sorts empty values first of its own accord;
-// a server is told so, and its index on (key NULLS FIRST, row identity) serves both directions.
+// The SQL text of a table cursor's queries and of its writes. SQLite sorts empty values first
+// of its own accord; a server is told so, and its index on (key NULLS FIRST, row identity)
+// serves both directions.
 #include <stdexcept>
 
 #include "table_access.h"
 
 namespace engine {
+namespace {
 
-std::string cursorQuerySql(CursorQuery query, const CursorSqlNames& n) {
-    int markers = 0;
-    const auto marker = [&] { return n.server ? "$" + std::to_string(++markers) : std::string("?"); };
+// Parameter markers in the order they are written: "?" for SQLite, "$1", "$2"... for a server.
+class Markers {
+public:
+    explicit Markers(bool server) : server_(server) {}
+    std::string next() { return server_ ? "$" + std::to_string(++count_) : std::string("?"); }
+
+private:
+    bool server_;
+    int count_ = 0;
+};
+
+}  // namespace
+
+std::string cursorQuerySql(CursorQuery query, const TableSqlNames& n) {
+    Markers markers(n.server);
+    const auto marker = [&] { return markers.next(); };
+    std::string selectList = n.rowid;
+    for (const std::string& column : n.columns) selectList += ", " + column;
+    const std::string plainFrom = " FROM " + n.table;
+    const std::string from = plainFrom + (n.index.empty() ? "" : " INDEXED BY " + n.index);
     const auto select = [&](const std::string& where, const std::string& order) {
-        std::string sql = "SELECT " + n.selectList + n.from;
+        std::string sql = "SELECT " + selectList + from;
         if (!where.empty()) sql += " WHERE " + where;
         return sql + " ORDER BY " + order + " LIMIT " + marker();
     };
@@ -47,13 +66,37 @@ std::string cursorQuerySql(CursorQuery query, const CursorSqlNames& n) {
     }
     case CursorQuery::ByRowid:
     case CursorQuery::ByRowidInRange: {
-        std::string sql = "SELECT " + n.selectList + n.plainFrom + " WHERE " + id + " = " + marker();
+        std::string sql = "SELECT " + selectList + plainFrom + " WHERE " + id + " = " + marker();
         if (query == CursorQuery::ByRowidInRange) sql += " AND " + n.key + " = " + marker();
         return sql + " LIMIT " + marker();
     }
     case CursorQuery::Count: break;
     }
     throw std::logic_error("unknown cursor query");
+}
+
+std::string insertSql(const TableSqlNames& n, const std::vector<int>& columns) {
+    if (columns.empty()) return "INSERT INTO " + n.table + " DEFAULT VALUES";
+    Markers markers(n.server);
+    std::string names, values;
+    for (int i : columns) {
+        names += (names.empty() ? "" : ", ") + n.columns[static_cast<std::size_t>(i)];
+        values += (values.empty() ? "" : ", ") + markers.next();
+    }
+    return "INSERT INTO " + n.table + " (" + names + ") VALUES (" + values + ")";
+}
+
+std::string updateSql(const TableSqlNames& n, const std::vector<int>& columns) {
+    Markers markers(n.server);
+    std::string assignments;
+    for (int i : columns)
+        assignments += (assignments.empty() ? "" : ", ") + n.columns[static_cast<std::size_t>(i)] +
+                       " = " + markers.next();
+    return "UPDATE " + n.table + " SET " + assignments + " WHERE " + n.rowid + " = " + markers.next();
+}
+
+std::string deleteSql(const TableSqlNames& n) {
+    return "DELETE FROM " + n.table + " WHERE " + n.rowid + " = " + Markers(n.server).next();
 }
 
 }  // namespace engine

@@ -15,6 +15,12 @@ namespace {
 
 constexpr const char* kGone = "The record was deleted by another user";
 
+ServerConnection::Parameters serverTexts(const std::vector<Value>& values) {
+    ServerConnection::Parameters texts;
+    for (const Value& value : values) texts.push_back(serverText(value));
+    return texts;
+}
+
 // The lock on the row being edited, with the row as it was when the lock was taken.
 struct HeldRow {
     std::shared_ptr<ServerConnection> connection;  // outlives the lock taken on it
@@ -51,7 +57,7 @@ private:
 
     std::shared_ptr<ServerConnection> connection_;
     ServerTable table_;
-    CursorSqlNames names_;
+    TableSqlNames names_;
     std::array<std::string, static_cast<std::size_t>(CursorQuery::Count)> queries_;
     std::weak_ptr<HeldRow> held_;
 };
@@ -71,18 +77,16 @@ ServerTableAccess::ServerTableAccess(std::shared_ptr<ServerConnection> connectio
 
     names_.server = true;
     names_.rowid = server_format::kRowIdColumn;
-    names_.plainFrom = names_.from = " FROM " + quotedName(table_.name);
-    names_.selectList = names_.rowid;
-    for (const std::string& name : table_.serverNames) names_.selectList += ", " + quotedName(name);
-    if (shape_.keyColumn >= 0) names_.key = quotedName(table_.serverNames[shape_.keyColumn]);
+    names_.table = quotedName(table_.name);
+    for (const std::string& name : table_.serverNames) names_.columns.push_back(quotedName(name));
+    if (shape_.keyColumn >= 0) names_.key = names_.columns[static_cast<std::size_t>(shape_.keyColumn)];
 }
 
 void ServerTableAccess::read(CursorQuery which, const std::vector<Value>& params, int limit,
                              std::vector<Row>& out) {
     std::string& sql = queries_[static_cast<std::size_t>(which)];
     if (sql.empty()) sql = cursorQuerySql(which, names_);
-    ServerConnection::Parameters texts;
-    for (const Value& param : params) texts.push_back(serverText(param));
+    ServerConnection::Parameters texts = serverTexts(params);
     texts.push_back(std::to_string(limit));
     const ServerResult result = connection_->exec(sql, texts);
     const std::vector<Column>& columns = shape_.columns;
@@ -108,19 +112,8 @@ std::optional<Row> ServerTableAccess::stored(std::int64_t rowid) {
 
 std::int64_t ServerTableAccess::insert(const std::vector<int>& columns,
                                        const std::vector<Value>& values) {
-    std::string names, markers;
-    ServerConnection::Parameters params;
-    for (std::size_t k = 0; k < columns.size(); ++k) {
-        names += (names.empty() ? "" : ", ") + quotedName(table_.serverNames[columns[k]]);
-        markers += (markers.empty() ? "$" : ", $") + std::to_string(k + 1);
-        params.push_back(serverText(values[k]));
-    }
-    const std::string table = quotedName(table_.name);
-    const std::string sql =
-        (columns.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
-                         : "INSERT INTO " + table + " (" + names + ") VALUES (" + markers + ")") +
-        " RETURNING " + server_format::kRowIdColumn;
-    return std::stoll(connection_->exec(sql, params).value(0, 0).value_or("0"));
+    const std::string sql = insertSql(names_, columns) + " RETURNING " + names_.rowid;
+    return std::stoll(connection_->exec(sql, serverTexts(values)).value(0, 0).value_or("0"));
 }
 
 // Before a write to a row this cursor locked: when the lock went with a lost connection,
@@ -146,22 +139,11 @@ void ServerTableAccess::change(const std::string& sql, ServerConnection::Paramet
 
 void ServerTableAccess::update(std::int64_t rowid, const std::vector<int>& columns,
                                const std::vector<Value>& values) {
-    std::string assignments;
-    ServerConnection::Parameters params;
-    for (std::size_t k = 0; k < columns.size(); ++k) {
-        assignments += (assignments.empty() ? "" : ", ") +
-                       quotedName(table_.serverNames[columns[k]]) + " = $" + std::to_string(k + 1);
-        params.push_back(serverText(values[k]));
-    }
-    change("UPDATE " + quotedName(table_.name) + " SET " + assignments + " WHERE " +
-               server_format::kRowIdColumn + " = $" + std::to_string(columns.size() + 1),
-           params, rowid);
+    change(updateSql(names_, columns), serverTexts(values), rowid);
 }
 
 void ServerTableAccess::remove(std::int64_t rowid) {
-    change("DELETE FROM " + quotedName(table_.name) + " WHERE " + server_format::kRowIdColumn +
-               " = $1",
-           {}, rowid);
+    change(deleteSql(names_), {}, rowid);
 }
 
 std::unique_ptr<RecordLock> ServerTableAccess::lock(std::int64_t rowid) {

@@ -46,7 +46,7 @@ private:
     sqlite3* db_;
     std::string lockFile_;
     std::string databaseFile_;  // lock files take its group and mode
-    CursorSqlNames names_;
+    TableSqlNames names_;
     std::array<std::optional<Statement>, static_cast<std::size_t>(CursorQuery::Count)> queries_;
     std::unordered_map<std::string, Statement> writes_;
 };
@@ -76,11 +76,9 @@ SqliteTableAccess::SqliteTableAccess(std::shared_ptr<Connection> connection,
         }
     }
 
-    names_.plainFrom = " FROM " + quotedName(shape_.table);
-    names_.from = names_.plainFrom;
+    names_.table = quotedName(shape_.table);
     names_.rowid = "rowid";
-    names_.selectList = "rowid";
-    for (const Column& column : shape_.columns) names_.selectList += ", " + quotedName(column.name);
+    for (const Column& column : shape_.columns) names_.columns.push_back(quotedName(column.name));
 
     if (!indexName.empty()) {
         Statement indexes(db_, "SELECT name FROM pragma_index_list(?1)");
@@ -100,8 +98,8 @@ SqliteTableAccess::SqliteTableAccess(std::shared_ptr<Connection> connection,
         if (shape_.keyColumn < 0)
             throw EngineError(code::kIndexMissing, {"Index '" + index + "' of table '" + shape_.table +
                                                     "' does not start with a column"});
-        names_.key = quotedName(shape_.columns[shape_.keyColumn].name);
-        names_.from += " INDEXED BY " + quotedName(index);
+        names_.key = names_.columns[static_cast<std::size_t>(shape_.keyColumn)];
+        names_.index = quotedName(index);
     }
     lockFile_ = folder + "/" + lowerCase(shape_.table) + ".lck";
     databaseFile_ = folder + "/" + Database::kFileName;
@@ -158,31 +156,19 @@ void SqliteTableAccess::change(const std::string& sql, const std::vector<Value>&
 
 std::int64_t SqliteTableAccess::insert(const std::vector<int>& columns,
                                        const std::vector<Value>& values) {
-    std::string names, markers;
-    for (int i : columns) {
-        names += (names.empty() ? "" : ", ") + quotedName(shape_.columns[i].name);
-        markers += markers.empty() ? "?" : ", ?";
-    }
-    const std::string table = quotedName(shape_.table);
-    change(columns.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
-                           : "INSERT INTO " + table + " (" + names + ") VALUES (" + markers + ")",
-           values, nullptr);
+    change(insertSql(names_, columns), values, nullptr);
     return sqlite3_last_insert_rowid(db_);
 }
 
 void SqliteTableAccess::update(std::int64_t rowid, const std::vector<int>& columns,
                                const std::vector<Value>& values) {
-    std::string assignments;
-    for (int i : columns)
-        assignments += (assignments.empty() ? "" : ", ") + quotedName(shape_.columns[i].name) + " = ?";
     std::vector<Value> params = values;
     params.emplace_back(rowid);
-    change("UPDATE " + quotedName(shape_.table) + " SET " + assignments + " WHERE rowid = ?", params,
-           "The record was deleted by another user");
+    change(updateSql(names_, columns), params, "The record was deleted by another user");
 }
 
 void SqliteTableAccess::remove(std::int64_t rowid) {
-    change("DELETE FROM " + quotedName(shape_.table) + " WHERE rowid = ?", {Value{rowid}},
+    change(deleteSql(names_), {Value{rowid}},
            "The record was deleted by another user");
 }
 

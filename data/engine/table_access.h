@@ -61,15 +61,22 @@ protected:
     TableShape shape_;
 };
 
-// The SQL of the cursor's queries over one table, in either dialect.
-struct CursorSqlNames {
-    std::string selectList;  // the row identity, then the columns in table order
-    std::string from;        // FROM clause for ordered moves
-    std::string plainFrom;   // FROM clause for lookups by row identity
-    std::string key;         // the quoted key column, empty without index
-    std::string rowid;       // the row identity column
-    bool server = false;     // $1-style markers and explicit NULLS FIRST ordering
+// The names a table's SQL is written with, in either dialect.
+struct TableSqlNames {
+    std::string table;                 // the quoted table
+    std::vector<std::string> columns;  // the quoted columns, in table order
+    std::string rowid;                 // the row identity column
+    std::string key;                   // the quoted key column, empty without index
+    std::string index;                 // SQLite: the quoted index ordered moves are forced on
+    bool server = false;               // $1-style markers and explicit NULLS FIRST ordering
 };
-std::string cursorQuerySql(CursorQuery query, const CursorSqlNames& names);
+
+// The SQL of the cursor's queries and of the writes. The writes take their values in the
+// order of `columns` (indexes into the table's columns); an update or a delete takes the row
+// identity last.
+std::string cursorQuerySql(CursorQuery query, const TableSqlNames& names);
+std::string insertSql(const TableSqlNames& names, const std::vector<int>& columns);
+std::string updateSql(const TableSqlNames& names, const std::vector<int>& columns);
+std::string deleteSql(const TableSqlNames& names);
 
 }  // namespace engine
