@@ -2,8 +2,10 @@
 // texts the system fixes, the message boxes' buttons, the report's labels and the error messages
 // among them, stay exactly as they are.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,7 +55,6 @@ public:
         QLocale::setDefault(QLocale::c());
     }
     bool installed() const { return translator_ != nullptr; }
-    bool previewInstalled() const { return previewTranslator_ != nullptr; }
 
 private:
     QList<QTranslator*> setAside_;
