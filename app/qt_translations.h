@@ -1,9 +1,9 @@
 #pragma once
 // The user's language for Qt's own dialogs (print, page setup, file), from the translations Qt
 // ships (Debian qt6-translations-l10n), and for the report preview's controls, from the
-// program's own translation carried inside it. Every other text of the system never goes
-// through a translator, so captions, messages and the buttons the system names stay exactly as
-// they are. Both follow QLocale(): the user's locale unless a default was set.
+// program's own translation carried inside it. No other text of the system goes through a
+// translator, so captions, messages and the buttons the system names stay exactly as they
+// are. Both follow QLocale(): the user's locale unless a default was set.
 
 class QCoreApplication;
 class QTranslator;
