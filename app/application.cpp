@@ -21,6 +21,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(applicationTitle(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString()));
     setDesktopIdentity(*this);
     installQtTranslations(*this);
+    installPreviewTranslations(*this);
     setFont(screenFont());
     LocaleSettings::reload();
 }

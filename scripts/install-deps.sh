@@ -7,6 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   clang libclang-rt-14-dev
   qt6-base-dev libgl-dev
+  qt6-tools-dev qt6-l10n-tools
   libsqlite3-dev sqlite3
   libpq-dev postgresql
   libgtest-dev libgmock-dev

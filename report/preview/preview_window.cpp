@@ -44,24 +44,24 @@ PreviewWindow::PreviewWindow(Report& report, ReportPrinter& printing, QWidget* p
         zoomGroup->addAction(action);
         return action;
     };
-    zoomCommand("ZoomToFit", texts::zoomToFit, PageView::Zoom::FitPage);
-    zoomCommand("Zoom100", texts::zoom100, PageView::Zoom::Actual);
-    zoomCommand("ZoomToWidth", texts::zoomPageWidth, PageView::Zoom::PageWidth)->setChecked(true);
+    zoomCommand("ZoomToFit", texts::zoomToFit(), PageView::Zoom::FitPage);
+    zoomCommand("Zoom100", texts::zoom100(), PageView::Zoom::Actual);
+    zoomCommand("ZoomToWidth", texts::zoomPageWidth(), PageView::Zoom::PageWidth)->setChecked(true);
     view_->setZoom(PageView::Zoom::PageWidth);
     toolBar->addActions(zoomGroup->actions());
     toolBar->addSeparator();
 
-    toolBar->addAction(addCommand("FirstPage", texts::firstPage, [this] { showPage(0); }));
-    toolBar->addAction(addCommand("PriorPage", texts::previousPage, [this] { showPage(current_ - 1); }));
-    toolBar->addAction(addCommand("NextPage", texts::nextPage, [this] { showPage(current_ + 1); }));
-    toolBar->addAction(addCommand("LastPage", texts::lastPage, [this] { showPage(pageCount() - 1); }));
+    toolBar->addAction(addCommand("FirstPage", texts::firstPage(), [this] { showPage(0); }));
+    toolBar->addAction(addCommand("PriorPage", texts::previousPage(), [this] { showPage(current_ - 1); }));
+    toolBar->addAction(addCommand("NextPage", texts::nextPage(), [this] { showPage(current_ + 1); }));
+    toolBar->addAction(addCommand("LastPage", texts::lastPage(), [this] { showPage(pageCount() - 1); }));
     toolBar->addSeparator();
-    toolBar->addAction(addCommand("PrinterSetup", texts::printerSetup, [this] { setupPrinter(); }));
-    toolBar->addAction(addCommand("Print", texts::print, [this] { print(); }));
-    toolBar->addAction(addCommand("Save", texts::save, [this] { askSave(); }));
-    toolBar->addAction(addCommand("Load", texts::load, [this] { askLoad(); }));
+    toolBar->addAction(addCommand("PrinterSetup", texts::printerSetup(), [this] { setupPrinter(); }));
+    toolBar->addAction(addCommand("Print", texts::print(), [this] { print(); }));
+    toolBar->addAction(addCommand("Save", texts::save(), [this] { askSave(); }));
+    toolBar->addAction(addCommand("Load", texts::load(), [this] { askLoad(); }));
     toolBar->addSeparator();
-    toolBar->addAction(addCommand("Close", texts::close, [this] { close(); }));
+    toolBar->addAction(addCommand("Close", texts::close(), [this] { close(); }));
 
     action("FirstPage")->setShortcuts({QKeySequence(Qt::Key_Home), QKeySequence(Qt::CTRL | Qt::Key_PageUp)});
     action("PriorPage")->setShortcut(QKeySequence(Qt::Key_PageUp));
@@ -119,7 +119,7 @@ void PreviewWindow::showPage(int index) {
 }
 
 QString PreviewWindow::statusText() const {
-    return texts::pageOfPages.arg(pageCount() == 0 ? 0 : current_ + 1).arg(pageCount());
+    return texts::pageOfPages().arg(pageCount() == 0 ? 0 : current_ + 1).arg(pageCount());
 }
 
 void PreviewWindow::saveTo(const QString& path) const {
@@ -153,14 +153,14 @@ void PreviewWindow::print() {
 void PreviewWindow::setupPrinter() { printing_.setup(this, pageCount()); }
 
 void PreviewWindow::askSave() {
-    QString filter = texts::reportFilter;
-    const QString filters = QStringList{texts::reportFilter, texts::textFilter, texts::pdfFilter}
+    QString filter = texts::reportFilter();
+    const QString filters = QStringList{texts::reportFilter(), texts::textFilter(), texts::pdfFilter()}
                                 .join(QStringLiteral(";;"));
-    QString path = QFileDialog::getSaveFileName(this, texts::saveCaption, QString(), filters, &filter);
+    QString path = QFileDialog::getSaveFileName(this, texts::saveCaption(), QString(), filters, &filter);
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) {
-        if (filter == texts::textFilter) path += QStringLiteral(".txt");
-        else if (filter == texts::pdfFilter) path += QStringLiteral(".pdf");
+        if (filter == texts::textFilter()) path += QStringLiteral(".txt");
+        else if (filter == texts::pdfFilter()) path += QStringLiteral(".pdf");
         else path += QLatin1Char('.') + kReportFileSuffix;
     }
     saveTo(path);
@@ -168,7 +168,7 @@ void PreviewWindow::askSave() {
 
 void PreviewWindow::askLoad() {
     const QString path =
-        QFileDialog::getOpenFileName(this, texts::loadCaption, QString(), texts::reportFilter);
+        QFileDialog::getOpenFileName(this, texts::loadCaption(), QString(), texts::reportFilter());
     if (!path.isEmpty()) loadFrom(path);
 }
 
