@@ -213,19 +213,19 @@ TEST(Sharing, ReaderKeepingItsSnapshotNeverHoldsUpAPostAndTheLogComesBackOnceItE
         &waits);
     const auto produto = db->openTable("produto.db");
     const std::string wal = base.file() + "-wal";
-    constexpr long long kBound = 16LL * 1024 * 1024;
 
-    // 3000 posts of about three pages each: a log well past 2000 pages, and past the bound.
+    // 3000 posts of about three pages each: a log well past 2000 pages, and past 16 MB.
     SnapshotReader reader(base.file());
     for (int i = 0; i < 3000; ++i)
         produto->insert({{}, std::string("Produto novo"), std::string(40, 'd'), 2.5});
     EXPECT_EQ(waits, 0) << "a post waited for the reader";
-    EXPECT_GT(fileSize(wal), kBound) << "the reader held the log back from the file";
+    EXPECT_GT(fileSize(wal), 16LL * 1024 * 1024) << "the reader held the log back from the file";
     EXPECT_TRUE(reader.end()) << "the reader kept its snapshot throughout";
 
-    // The first post copies the log into the file, the second writes it from its beginning.
+    // The first post copies the log into the file, the second writes it from its beginning and
+    // cuts the file back.
     for (int i = 0; i < 2; ++i) produto->insert({{}, std::string("Depois"), {}, 1.0});
-    EXPECT_LT(fileSize(wal), kBound);
+    EXPECT_LE(fileSize(wal), engine::Database::kWalSizeLimit);
     EXPECT_EQ(waits, 0);
     EXPECT_EQ(base.scalar("select count(*) from produto"), "3102");
 }
