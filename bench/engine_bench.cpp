@@ -1,5 +1,6 @@
 // Engine timings on a million rows: opening, the navigator's moves over a keyset cursor, a
-// re-read, a detail range, the ordered product list, and the peak memory of the process.
+// re-read, a detail range, the ordered product list, saves with and without another program
+// keeping a read transaction open, and the peak memory of the process.
 // Run: build/bench/engine_bench [ROWS]  (default 1000000; the data goes to a temporary folder).
 #include <QTemporaryDir>
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <string>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <vector>
 
 #include "admin.h"
 #include "engine/connection.h"
@@ -23,6 +25,7 @@ namespace {
 constexpr int kItemsPerInvoice = 10;
 constexpr int kMoves = 1000;
 
+using bench::median;
 using bench::millisecondsOf;
 
 void report(const std::string& what, double milliseconds) {
@@ -56,6 +59,44 @@ void fill(const std::string& folder, long rows) {
         item.reset();
     }
     transaction.commit();
+}
+
+// Saves while another program keeps its snapshot (the sqlite3 shell inside BEGIN, a backup) and
+// without it: first kLoadCommits small commits of another connection (about three log pages
+// each), which the reader holds back in the log, past 2000 pages; then kSaves committed
+// inserts through the engine, each timed. Returns the times and the pages in the log.
+constexpr int kLoadCommits = 800;
+constexpr int kSaves = 10;
+
+std::vector<double> savesTimed(const std::string& folder, engine::TableCursor& produto,
+                               bool readerHoldsSnapshot, int* logPages) {
+    const std::string file = folder + "/" + engine::Database::kFileName;
+    sqlite3* reader = nullptr;
+    if (readerHoldsSnapshot) {
+        sqlite3_open(file.c_str(), &reader);
+        sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM produto", nullptr, nullptr, nullptr);
+    }
+    {
+        engine::Connection load(file, engine::Connection::Mode::ReadWrite);
+        load.exec("PRAGMA synchronous=OFF");
+        for (int i = 0; i < kLoadCommits; ++i)
+            load.exec("INSERT INTO produto (Produto, Status) VALUES ('Produto de carga', 1)");
+        // What the load's own checkpoints left in the log (a passive one copies nothing more
+        // than the next commit's would).
+        sqlite3_wal_checkpoint_v2(load.handle(), "main", SQLITE_CHECKPOINT_PASSIVE, logPages,
+                                  nullptr);
+    }
+
+    std::vector<double> times;
+    std::vector<engine::Value> values(produto.columns().size());
+    values[1] = std::string("Produto novo");
+    for (int i = 0; i < kSaves; ++i)
+        times.push_back(millisecondsOf([&] { produto.insert(values); }));
+    if (reader) {
+        sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(reader);
+    }
+    return times;
 }
 
 }  // namespace
@@ -139,6 +180,20 @@ int main(int argc, char** argv) {
                    values[1] = std::string("Produto novo");
                    produto->insert(values);
                }));
+
+        // Three rounds of each, interleaved.
+        std::vector<double> alone, held;
+        int aloneLog = 0, heldLog = 0;
+        for (int round = 0; round < 3; ++round) {
+            for (const double t : savesTimed(folder, *produto, false, &aloneLog)) alone.push_back(t);
+            for (const double t : savesTimed(folder, *produto, true, &heldLog)) held.push_back(t);
+        }
+        report("insert, no other reader (median of " + std::to_string(alone.size()) + ")",
+               median(alone));
+        report("insert, another program holds a snapshot", median(held));
+        std::printf("  (slowest %.3f ms against %.3f ms; log %d pages against %d)\n",
+                    *std::max_element(held.begin(), held.end()),
+                    *std::max_element(alone.begin(), alone.end()), heldLog, aloneLog);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "engine bench: %s\n", error.what());
         return 1;

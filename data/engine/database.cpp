@@ -34,16 +34,17 @@ int readSchema(sqlite3* db) {
     return sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
 }
 
-// After a commit: a checkpoint copies the log into the file once it holds kCheckpointPages pages
-// (what SQLite does by default); past twice that, readers that keep coming have held back every
-// restart of the log, so the checkpoint waits for them to finish (each is one short query) and
-// then starts the log again from its beginning, which keeps the -wal file bounded.
+// After a commit: once the log holds kCheckpointPages pages (what SQLite does by default), a
+// passive checkpoint copies into the file what no reader still needs. It never calls the busy
+// handler, so a save never waits for another copy's reader. Once the whole log is copied, the
+// next commit that finds no reader in it writes the log again from its beginning and cuts the
+// -wal file back to kWalSizeLimit; readers that come and go leave such moments all the time.
+// A reader that keeps its snapshot holds back everything committed after it: the log grows
+// until that reader ends, and the commits after that bring it back.
 constexpr int kCheckpointPages = 1000;
 
 int checkpointAfterCommit(void*, sqlite3* db, const char* schema, int pages) {
-    if (pages >= 2 * kCheckpointPages)
-        sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
-    else if (pages >= kCheckpointPages)
+    if (pages >= kCheckpointPages)
         sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     return SQLITE_OK;
 }

@@ -19,7 +19,7 @@ class Connection;
 class Database : public Storage {
 public:
     static constexpr const char* kFileName = "database.sqlite3";
-    // Past this size of the -wal file, a checkpoint that empties it also cuts it back.
+    // Past this size, the -wal file is cut back when the log starts again from its beginning.
     static constexpr long long kWalSizeLimit = 4 * 1024 * 1024;
 
     // Opens (never creates) the database in `folder`; EngineError when the folder or file is

@@ -1,13 +1,16 @@
 // Several copies on one database file, each a real process: a copy holding the product list
 // open never holds up another's posts, a copy opened while another commits opens and reads, the
-// write-ahead log stays bounded while another copy browses, lock files serve every user of the
+// write-ahead log stays bounded while another copy browses, a reader that keeps its snapshot
+// never holds up a post and the log comes back once it ends, lock files serve every user of the
 // database's group, and read-only databases still browse.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 #include "engine/database.h"
@@ -47,6 +50,66 @@ int postWithoutWaiting(const std::string& folder, int count) {
         produto->insert({{}, std::string("Novo"), {}, 1.5});
     return 0;
 }
+
+// Another program (the sqlite3 shell, a backup) inside a read transaction in a child process,
+// from construction until end(), which tells whether it kept seeing the rows it first counted.
+class SnapshotReader {
+public:
+    explicit SnapshotReader(const std::string& file) {
+        int ready[2], finish[2];
+        if (::pipe(ready) != 0 || ::pipe(finish) != 0) throw std::runtime_error("pipe");
+        std::fflush(nullptr);
+        child_ = ::fork();
+        if (child_ == 0) {
+            ::close(ready[0]);
+            ::close(finish[1]);
+            sqlite3* raw = nullptr;
+            sqlite3_open(file.c_str(), &raw);
+            const std::string counted = count(raw, "BEGIN; SELECT count(*) FROM produto");
+            (void)!::write(ready[1], "y", 1);
+            char signal = 0;
+            (void)!::read(finish[0], &signal, 1);  // until the test closes its end
+            const bool kept = count(raw, "SELECT count(*) FROM produto") == counted;
+            sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(raw);
+            ::_exit(kept ? 0 : 1);
+        }
+        ::close(ready[1]);
+        ::close(finish[0]);
+        finish_ = finish[1];
+        char signal = 0;
+        const bool started = ::read(ready[0], &signal, 1) == 1;
+        ::close(ready[0]);
+        if (!started) throw std::runtime_error("the reader did not start");
+    }
+    ~SnapshotReader() {
+        if (finish_ >= 0) end();
+    }
+    // Ends the read transaction; true when the reader's snapshot stayed as it began.
+    bool end() {
+        ::close(finish_);
+        finish_ = -1;
+        int status = 0;
+        return ::waitpid(child_, &status, 0) == child_ && WIFEXITED(status) &&
+               WEXITSTATUS(status) == 0;
+    }
+
+private:
+    static std::string count(sqlite3* raw, const char* sql) {
+        std::string value;
+        sqlite3_exec(
+            raw, sql,
+            [](void* out, int, char** columns, char**) {
+                *static_cast<std::string*>(out) = columns[0] ? columns[0] : "";
+                return 0;
+            },
+            &value, nullptr);
+        return value;
+    }
+
+    pid_t child_ = -1;
+    int finish_ = -1;
+};
 
 }  // namespace
 
@@ -131,6 +194,40 @@ TEST(Sharing, WriteAheadLogStaysBoundedWhileAnotherCopyBrowses) {
     ::waitpid(browser, nullptr, 0);
     EXPECT_LT(largest, 16LL * 1024 * 1024);
     EXPECT_EQ(base.scalar("select count(*) from produto"), "10100");
+}
+
+TEST(Sharing, ReaderKeepingItsSnapshotNeverHoldsUpAPostAndTheLogComesBackOnceItEnds) {
+    EngineFolder base;
+    makeProducts(base, 100);
+    const auto db = base.open();
+    // Durability is not what this measures.
+    sqlite3_exec(db->handle(), "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    // Every wait for a lock goes through the busy handler; this one counts them and gives up.
+    int waits = 0;
+    sqlite3_busy_handler(
+        db->handle(),
+        [](void* calls, int) {
+            ++*static_cast<int*>(calls);
+            return 0;
+        },
+        &waits);
+    const auto produto = db->openTable("produto.db");
+    const std::string wal = base.file() + "-wal";
+
+    // 3000 posts of about three pages each: a log well past 2000 pages, and past 16 MB.
+    SnapshotReader reader(base.file());
+    for (int i = 0; i < 3000; ++i)
+        produto->insert({{}, std::string("Produto novo"), std::string(40, 'd'), 2.5});
+    EXPECT_EQ(waits, 0) << "a post waited for the reader";
+    EXPECT_GT(fileSize(wal), 16LL * 1024 * 1024) << "the reader held the log back from the file";
+    EXPECT_TRUE(reader.end()) << "the reader kept its snapshot throughout";
+
+    // The first post copies the log into the file, the second writes it from its beginning and
+    // cuts the file back.
+    for (int i = 0; i < 2; ++i) produto->insert({{}, std::string("Depois"), {}, 1.0});
+    EXPECT_LE(fileSize(wal), engine::Database::kWalSizeLimit);
+    EXPECT_EQ(waits, 0);
+    EXPECT_EQ(base.scalar("select count(*) from produto"), "3102");
 }
 
 TEST(Sharing, LockFileMadeUnderAnyUmaskServesAnotherUserOfTheDatabaseGroup) {
