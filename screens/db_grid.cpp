@@ -11,7 +11,6 @@
 #include "data_source.h"
 #include "screen_font.h"
 #include "event_guard.h"
-#include "grid_cell_editor.h"
 #include "grid_painter.h"
 
 namespace {
@@ -38,15 +37,12 @@ DBGrid::DBGrid(QWidget* parent) : QAbstractScrollArea(parent), titleFont_(screen
             [this](int action) { guarded([&] { scrollBarAction(action); }); });
     connect(bar, &QAbstractSlider::sliderReleased, this,
             [this] { guarded([&] { scrollBarReleased(); }); });
-
-    editor_ = new GridCellEditor(this);
-    connect(editor_, &QLineEdit::textEdited, this, [this] { guarded([&] { cellTextEdited(); }); });
 }
 
 DBGrid::~DBGrid() {
     link_.join(nullptr);
     // Gone before the grid's members, so its last focus change finds the grid whole.
-    delete editor_;
+    editor_.destroyEditor();
 }
 
 // ---- Settings ------------------------------------------------------------------------------
@@ -57,7 +53,7 @@ void DBGrid::setDataSource(DataSource* source) {
 
 void DBGrid::setOptions(GridOptions options) {
     options_ = options;
-    if (!canEditCells()) closeEditor();
+    if (!canEditCells()) editor_.close();
     rebuildColumns();
 }
 
@@ -82,9 +78,9 @@ int DBGrid::columnWidth(int column) const { return columns_.at(column).width; }
 
 Field* DBGrid::columnField(int column) const { return columns_.at(column).field; }
 
-bool DBGrid::isEditorOpen() const { return editorMode_ && !editor_->isHidden(); }
+bool DBGrid::isEditorOpen() const { return editor_.isShown(); }
 
-QLineEdit* DBGrid::cellEditor() const { return editor_; }
+QLineEdit* DBGrid::cellEditor() const { return editor_.editor(); }
 
 // ---- State ---------------------------------------------------------------------------------
 
@@ -109,7 +105,8 @@ bool DBGrid::canModifyRows() const { return isActive() && dataSet()->modifiable(
 // A new row nobody has typed into yet.
 bool DBGrid::onUnchangedNewRow() const {
     DataSet* data = dataSet();
-    return data && data->state() == DataSet::State::Insert && !data->modified() && !cellModified_;
+    return data && data->state() == DataSet::State::Insert && !data->modified() &&
+           !editor_.hasUnwrittenText();
 }
 
 bool DBGrid::newRowAtEnd() { return dataSet()->neighbours(1, true).empty(); }
@@ -117,42 +114,42 @@ bool DBGrid::newRowAtEnd() { return dataSet()->neighbours(1, true).empty(); }
 // ---- What the data source tells the grid ---------------------------------------------------
 
 void DBGrid::activeChanged() {
-    cellModified_ = false;
+    editor_.dropUnwrittenText();
     currentColumn_ = 0;
     leftColumn_ = 0;
     rebuildColumns();
-    if (!isActive()) closeEditor();
+    if (!isActive()) editor_.close();
 }
 
 void DBGrid::dataSetChanged() {
-    cellModified_ = false;
-    reloadEditorTextIfChanged();
+    editor_.dropUnwrittenText();
+    editor_.reloadTextIfChanged();
     invalidateRows();
 }
 
 void DBGrid::dataSetScrolled() {
-    cellModified_ = false;
-    reloadEditorTextIfChanged();
+    editor_.dropUnwrittenText();
+    editor_.reloadTextIfChanged();
     invalidateRows();
 }
 
 void DBGrid::recordChanged(Field* field) {
-    if (field && field == currentField()) cellModified_ = false;
-    if (!cellModified_) reloadEditorTextIfChanged();
+    if (field && field == currentField()) editor_.dropUnwrittenText();
+    if (!editor_.hasUnwrittenText()) editor_.reloadTextIfChanged();
     viewport()->update();
 }
 
 void DBGrid::editingChanged() {
     DataSet* data = dataSet();
     if (!data || !data->pending()) {
-        cellModified_ = false;
-        reloadEditorTextIfChanged();
+        editor_.dropUnwrittenText();
+        editor_.reloadTextIfChanged();
     }
     viewport()->update();
 }
 
 void DBGrid::updateData() {
-    if (cellModified_) writeCell();
+    editor_.write();
 }
 
 bool DBGrid::focusField(Field* field) {
@@ -161,86 +158,30 @@ bool DBGrid::focusField(Field* field) {
     currentColumn_ = column;
     ensureColumnVisible(column);
     setFocus(Qt::OtherFocusReason);
-    openEditor();
+    editor_.open();
     return true;
 }
 
-// ---- The cell editor -----------------------------------------------------------------------
+// ---- The current cell, as the cell editor sees it -----------------------------------------
 
-void DBGrid::openEditor() {
-    if (!canEditCells() || !isActive()) return;
-    editorMode_ = true;
-    loadEditorText();
-    placeEditor();
-    editor_->show();
-    if (hasFocus()) editor_->setFocus(Qt::OtherFocusReason);
+QRect DBGrid::currentCellRect() {
+    ensureRows();
+    const GridGeometry geometry = geometryNow();
+    QRect cell = geometry.cellRect(rows_.currentSlot(), currentColumn_);
+    cell.setLeft(std::max(cell.left(), geometry.fixedWidth()));  // never over the indicator
+    return cell;
 }
 
-// Closing drops text not yet written; the callers write it first where it is to be kept.
-void DBGrid::closeEditor() {
-    editorMode_ = false;
-    cellModified_ = false;
-    if (editor_->isHidden()) return;
-    // Hand the focus to the grid before hiding, so it does not wander to another control.
-    if (editor_->hasFocus()) setFocus(Qt::OtherFocusReason);
-    editor_->hide();
-    viewport()->update();
-}
-
-void DBGrid::loadEditorText() {
-    cellModified_ = false;
-    Field* field = currentField();
-    editor_->setText(field ? field->editText() : QString());
-    editor_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    editor_->selectAll();
-}
-
-void DBGrid::reloadEditorTextIfChanged() {
-    if (!editorMode_) return;
-    Field* field = currentField();
-    const QString text = field ? field->editText() : QString();
-    if (editor_->text() != text) {
-        editor_->setText(text);
-        editor_->selectAll();
-    }
-}
-
-void DBGrid::writeCell() {
-    Field* field = currentField();
-    if (!field || !cellModified_) return;
-    field->setText(editor_->text());  // the conversion's message leaves the text in the cell
-    cellModified_ = false;
-    reloadEditorTextIfChanged();
-}
-
-bool DBGrid::beginCellChange() {
+bool DBGrid::beginRowEdit() {
     if (!isActive() || !link_.source()) return false;
     return link_.source()->edit();
 }
 
-// Any change of the editor's text, also one that came by the mouse.
-void DBGrid::cellTextEdited() {
-    DataSet* data = dataSet();
-    if (!data || !data->pending()) {
-        const QString typed = editor_->text();
-        bool editing = false;
-        try {
-            editing = beginCellChange();
-        } catch (...) {
-            loadEditorText();
-            throw;
-        }
-        if (!editing) {
-            loadEditorText();
-            return;
-        }
-        if (editor_->text() != typed) editor_->setText(typed);
-    }
-    cellModified_ = true;
-    viewport()->update();
-}
+void DBGrid::gridKeyPressed(QKeyEvent* event) { handleKey(event); }
 
-bool DBGrid::hasFocusWithin() const { return hasFocus() || editor_->hasFocus(); }
+void DBGrid::editorFocusLost(QFocusEvent* event) { focusLeftGrid(event); }
+
+bool DBGrid::hasFocusWithin() const { return hasFocus() || editor_.hasFocus(); }
 
 // Focus went from the grid or its editor to another control of the same window.
 void DBGrid::focusLeftGrid(QFocusEvent* event) {
@@ -252,16 +193,16 @@ void DBGrid::focusLeftGrid(QFocusEvent* event) {
         viewport()->update();
         DataSet* data = dataSet();
         if (!data || !data->active()) {
-            closeEditor();
+            editor_.close();
             return;
         }
         if (options_.testFlag(dgCancelOnExit) && onUnchangedNewRow()) {
             data->cancel();
-            closeEditor();
+            editor_.close();
             return;
         }
         try {
-            writeCell();
+            editor_.write();
         } catch (...) {
             // Reported now; the press that moved the focus, if any, goes no further.
             QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
@@ -269,7 +210,7 @@ void DBGrid::focusLeftGrid(QFocusEvent* event) {
             abandonMousePress();
             return;
         }
-        closeEditor();
+        editor_.close();
     });
 }
 
@@ -311,7 +252,7 @@ void DBGrid::relayout() {
     relayoutQueued_ = false;
     ensureRows();
     updateScrollBars();
-    placeEditor();
+    editor_.place();
 }
 
 void DBGrid::ensureRows() {
@@ -357,7 +298,7 @@ void DBGrid::ensureColumnVisible(int column) {
         leftColumn_ = left;
         updateScrollBars();
     }
-    placeEditor();
+    editor_.place();
     viewport()->update();
 }
 
@@ -381,33 +322,19 @@ int DBGrid::scrollPosition() const {
     return rows_.atBottom() ? scrollBottom : scrollMiddle;
 }
 
-void DBGrid::placeEditor() {
-    if (!editorMode_) return;
-    if (!isActive() || currentColumn_ >= columns_.count()) {
-        closeEditor();
-        return;
-    }
-    ensureRows();
-    const GridGeometry geometry = geometryNow();
-    QRect cell = geometry.cellRect(rows_.currentSlot(), currentColumn_);
-    cell.setLeft(std::max(cell.left(), geometry.fixedWidth()));  // never over the indicator
-    editor_->setFont(font());
-    editor_->setGeometry(cell);
-}
-
 void DBGrid::scrollContentsBy(int, int) {
     if (settingScrollBar_) return;
     leftColumn_ = horizontalScrollBar()->value();
-    placeEditor();
+    editor_.place();
     viewport()->update();
 }
 
 void DBGrid::setCurrentColumn(int column) {
     if (column < 0 || column >= columns_.count()) return;
     if (column != currentColumn_) {
-        writeCell();
+        editor_.write();
         currentColumn_ = column;
-        if (editorMode_) loadEditorText();
+        if (editor_.isOpen()) editor_.loadText();
     }
     ensureColumnVisible(column);
 }
@@ -463,7 +390,7 @@ void DBGrid::keyPressEvent(QKeyEvent* event) {
 
 void DBGrid::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
-    if (isEditorOpen()) editor_->setFocus(event->reason());
+    editor_.takeFocus(event->reason());
     viewport()->update();
 }
 

@@ -14,7 +14,9 @@
 #include <optional>
 
 #include "data_link.h"
+#include "grid_cell_site.h"
 #include "grid_columns.h"
+#include "grid_editor_host.h"
 #include "grid_geometry.h"
 #include "grid_options.h"
 #include "grid_row_window.h"
@@ -22,10 +24,9 @@
 
 class DataSet;
 class Field;
-class GridCellEditor;
 class QLineEdit;
 
-class DBGrid : public QAbstractScrollArea, public DataLink {
+class DBGrid : public QAbstractScrollArea, public DataLink, private GridCellSite {
     Q_OBJECT
 public:
     enum class BorderStyle { None, Single };
@@ -92,12 +93,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    friend class GridCellEditor;
-
     DataSet* dataSet() const;
     bool isActive() const;
-    Field* currentField() const;
-    bool canEditCells() const;
     bool canModifyRows() const;
     bool onUnchangedNewRow() const;
     bool newRowAtEnd();
@@ -122,14 +119,13 @@ private:
     void scrollBarAction(int action);
     void scrollBarReleased();
 
-    // The cell editor.
-    void openEditor();
-    void closeEditor();
-    void loadEditorText();
-    void reloadEditorTextIfChanged();
-    void writeCell();          // writes unwritten text to the current field; throws on failure
-    bool beginCellChange();    // asks the data source to start editing the row
-    void cellTextEdited();
+    // The current cell, as the cell editor sees it.
+    Field* currentField() const override;
+    bool canEditCells() const override;
+    QRect currentCellRect() override;
+    bool beginRowEdit() override;
+    void gridKeyPressed(QKeyEvent* event) override;
+    void editorFocusLost(QFocusEvent* event) override;
     void focusLeftGrid(QFocusEvent* event);
     bool hasFocusWithin() const;
 
@@ -142,7 +138,6 @@ private:
     void ensureColumnVisible(int column);
     void updateScrollBars();
     int scrollPosition() const;
-    void placeEditor();
     GridGeometry geometryNow() const;
     int rowHeight() const;
     int titleHeight() const;
@@ -156,9 +151,7 @@ private:
     std::optional<int> moveHint_;  // distance of the grid's own last move, for the row window
     int currentColumn_ = 0;
     int leftColumn_ = 0;           // the first column shown beside the indicator
-    GridCellEditor* editor_ = nullptr;
-    bool editorMode_ = false;      // the editor stays open as the current cell moves
-    bool cellModified_ = false;    // the editor holds text not yet written to its field
+    GridEditorHost editor_{*this, *this};
     bool relayoutQueued_ = false;
     bool settingScrollBar_ = false;
 

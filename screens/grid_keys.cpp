@@ -6,7 +6,6 @@
 #include "confirm_delete.h"
 #include "data_set.h"
 #include "db_grid.h"
-#include "grid_cell_editor.h"
 
 bool DBGrid::handleKey(QKeyEvent* event) {
     if (!isActive()) return false;
@@ -59,7 +58,7 @@ bool DBGrid::handleKey(QKeyEvent* event) {
         return true;
     case Qt::Key_F2:
         if (!canEditCells()) return false;
-        openEditor();
+        editor_.open();
         return true;
     default:
         break;
@@ -155,24 +154,23 @@ void DBGrid::deleteRow() {
 }
 
 void DBGrid::escape() {
-    if (editorMode_ && cellModified_)
-        loadEditorText();
+    if (editor_.isOpen() && editor_.hasUnwrittenText())
+        editor_.loadText();
     else if (dataSet()->pending())
         dataSet()->cancel();
-    closeEditor();
+    editor_.close();
 }
 
 void DBGrid::enter() {
-    if (!editorMode_) {
-        openEditor();
+    if (!editor_.isOpen()) {
+        editor_.open();
         return;
     }
-    writeCell();
-    closeEditor();
+    editor_.write();
+    editor_.close();
 }
 
 // A character typed on the grid opens the editor over the current cell and goes into it.
 void DBGrid::typeIntoCell(QKeyEvent* event) {
-    if (!editorMode_) openEditor();
-    editor_->typeKey(event);
+    editor_.typeKey(event);
 }

@@ -87,7 +87,7 @@ void DBGrid::dragTo(QPoint position) {
     if (drag_.kind == TitleDrag::Kind::Resize) {
         columns_.setWidth(drag_.column, position.x() - geometryNow().columnLeft(drag_.column));
         updateScrollBars();
-        placeEditor();
+        editor_.place();
         viewport()->update();
     } else if ((position - drag_.start).manhattanLength() >= QApplication::startDragDistance()) {
         drag_.moved = true;
@@ -105,7 +105,7 @@ void DBGrid::releaseAt(QPoint position) {
     Field* current = currentField();  // the current column goes with its field
     columns_.move(drag.column, target);
     currentColumn_ = std::max(0, columns_.indexOf(current));
-    placeEditor();
+    editor_.place();
     viewport()->update();
 }
 
