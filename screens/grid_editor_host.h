@@ -1,8 +1,8 @@
 #pragma once
 // Opens, closes and fills the grid's cell editor, and writes what was typed into it to the
 // current cell's field. The editor stays open as the current cell moves until it is closed;
-// text typed into it is unwritten until written or dropped. It reaches the grid only through
-// the grid's GridCellSite.
+// text typed into it is unwritten until written or dropped. Of the grid it knows only the scroll
+// area it lies in (to hand the focus back and repaint) and the site of the current cell.
 
 #include <qnamespace.h>
 
