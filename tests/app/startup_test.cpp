@@ -254,17 +254,21 @@ TEST(Program, FirstStartWithoutAConfigurationOpensEveryTableOnANewEmptyDatabase)
 
     BoxCollector collector;
     std::vector<bool> opened;
-    QTimer::singleShot(0, [&] {
+    QTimer menuShown;  // boxes shown while the screens are made run event loops of their own
+    QObject::connect(&menuShown, &QTimer::timeout, [&] {
+        if (!Form1 || !Form1->isVisible()) return;
+        menuShown.stop();
         opened = openTables();
         Form1->close();
     });
+    menuShown.start(10);
     QTimer notClosed;  // fails the test instead of hanging when closing does not end the loop
     notClosed.setSingleShot(true);
     QObject::connect(&notClosed, &QTimer::timeout, [] { QCoreApplication::exit(99); });
     notClosed.start(30000);
 
     EXPECT_EQ(application.run(), 0);
-    EXPECT_EQ(collector.texts(), QStringList());
+    EXPECT_TRUE(collector.boxes().empty()) << collector.texts().join('\n').toStdString();
     EXPECT_EQ(opened, std::vector<bool>(5, true));
     EXPECT_TRUE(QFile::exists(home.databaseFile()));
 }
