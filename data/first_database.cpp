@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <exception>
 #include <string>
 
@@ -64,7 +66,10 @@ void makeEmptyDatabase(const std::string& folder, const std::string& file) {
         removeWithItsJournals(building);
         return;
     }
-    (void)!::link(building.c_str(), file.c_str());
+    // A link never replaces a database someone made meanwhile; a filesystem without links
+    // gets a rename.
+    if (::link(building.c_str(), file.c_str()) != 0 && errno != EEXIST)
+        ::rename(building.c_str(), file.c_str());
     removeWithItsJournals(building);
 }
 

@@ -42,8 +42,7 @@ int createFile(const std::string& path, const FileRights& rights, int flags = 0)
 // Opens `path`, a file that belongs with the database file `databaseFile`, for reading and
 // writing, making it when missing with the rights beside that database, or those of a new file
 // in its folder when the database is not there yet (whatever the umask, and also when another
-// process makes it at the same moment). Returns the descriptor, or -1 with
-// errno set.
+// process makes it at the same moment). Returns the descriptor, or -1 with errno set.
 int openBesideDatabase(const std::string& path, const std::string& databaseFile);
 
 // Makes `folder` and every missing folder above it, each by the rule above for the folder it is

@@ -3,7 +3,9 @@
 // readable than the database; a restored database keeps the replaced file's mode, owner and
 // group.
 #include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <memory>
@@ -139,4 +141,43 @@ TEST(NfadminRestore, KeepsTheReplacedFilesModeOwnerAndGroupWhateverTheUmask) {
         const std::string shm = temp.filePath().toStdString() + "-shm";
         EXPECT_EQ(rightsOf(shm), c.database);
     }
+}
+
+// A restorer outside the database's group cannot give the new file that group: the restore
+// refuses rather than lock the group's other members out, and the database stays as it was.
+TEST(NfadminRestore, RefusesWhenTheRestoredDatabaseCannotKeepTheReplacedFilesGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "acting as another user needs root";
+    TempDatabase temp(TempDatabase::Content::Demo);
+    const std::string backup = (temp.root() + "/backup.sqlite3").toStdString();
+    nfadmin::backupDatabase("nota_fiscal", backup);
+    // The restorer, nobody, owns the database and its folder; the database's group is root's.
+    for (const QString& path : {QFileInfo(temp.root()).path(), temp.root(), temp.configPath(),
+                                QString::fromStdString(backup)})
+        ASSERT_EQ(::chmod(path.toUtf8().constData(), QFileInfo(path).isDir() ? 0755 : 0644), 0);
+    setRights(temp.folder(), {0770, kNobody, 0});
+    const Rights database{0660, kNobody, 0};
+    setRights(temp.filePath(), database);
+    const QStringList before = temp.contents();
+
+    const pid_t restorer = ::fork();
+    if (restorer == 0) {
+        if (::setgid(kNoGroup) != 0 || ::setuid(kNobody) != 0) ::_exit(10);
+        try {
+            nfadmin::restoreDatabase(backup, "nota_fiscal");
+        } catch (const std::exception& error) {
+            ::_exit(std::string(error.what()).find("belongs to a group") != std::string::npos
+                        ? 0
+                        : 12);
+        }
+        ::_exit(11);
+    }
+    int status = -1;
+    ::waitpid(restorer, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "10: could not become nobody, 11: restored, 12: another message";
+    EXPECT_EQ(rightsOf(temp.filePath().toStdString()), database);
+    EXPECT_EQ(temp.contents(), before);
+    EXPECT_EQ(QDir(temp.folder()).entryList({"*.replaced-*", ".restore-*"},
+                                            QDir::AllEntries | QDir::Hidden),
+              QStringList());
 }

@@ -86,10 +86,9 @@ void giveDatabaseRights(const std::string& staged, const Location& location, boo
     const bool groupKept = ::fstat(fd, &made) == 0 && made.st_gid == replaced.st_gid;
     ::close(fd);
     if (replacing && !groupKept)
-        throw std::runtime_error("The restored database cannot have the group of " +
-                                 location.file + " (only a member of that group can give it), "
-                                 "whose other members could no longer save; the database was "
-                                 "left as it was");
+        throw std::runtime_error(location.file + " belongs to a group this user is not a "
+                                 "member of; restored without it, the group's other members "
+                                 "could no longer save. The database was left as it was");
 }
 
 std::string problemText(const std::string& file, const std::vector<std::string>& problems) {
