@@ -20,7 +20,6 @@
 namespace engine {
 namespace {
 
-constexpr const char* kDefaultAlias = "nota_fiscal";
 constexpr const char* kDefaultAliasTarget = "C:\\nota_fiscal";
 
 std::string trim(const std::string& text) {
@@ -253,15 +252,21 @@ std::string EngineConfig::defaultPath() {
     return xdgFolder("XDG_CONFIG_HOME", "/.config") + "/notafiscal/engine.ini";
 }
 
-EngineConfig EngineConfig::load() {
-    const std::string path = defaultPath();
+bool EngineConfig::fileExists() {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) {
-        EngineConfig config;
-        config.aliases[kDefaultAlias] = kDefaultAliasTarget;
-        config.drives['C'] = xdgFolder("XDG_DATA_HOME", "/.local/share") + "/notafiscal/C";
-        return config;
-    }
+    return ::stat(defaultPath().c_str(), &info) == 0 || errno != ENOENT;
+}
+
+EngineConfig EngineConfig::defaults() {
+    EngineConfig config;
+    config.aliases[kDefaultAlias] = kDefaultAliasTarget;
+    config.drives['C'] = xdgFolder("XDG_DATA_HOME", "/.local/share") + "/notafiscal/C";
+    return config;
+}
+
+EngineConfig EngineConfig::load() {
+    if (!fileExists()) return defaults();
+    const std::string path = defaultPath();
     return parseNamed(readConfigFile(path), path);
 }
 
