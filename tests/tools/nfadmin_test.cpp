@@ -353,19 +353,17 @@ TEST(NfadminProgram, ReportsFromTheDatabaseNamed) {
     EXPECT_TRUE(bytesOf(text).contains("Nota Fiscal")) << bytesOf(text).toStdString();
 }
 
-// A server URI that the configuration refuses is shown with its password masked.
+// A server URI that the configuration refuses is shown with its password masked: the whole
+// message, to its end, holds no password.
 TEST(NfadminProgram, NoMessageShowsAPasswordOfTheConfiguration) {
     TempDatabase temp(TempDatabase::Content::Empty);
     QFile config(temp.configPath());
     ASSERT_TRUE(config.open(QIODevice::WriteOnly | QIODevice::Truncate));
     config.write("[Drives]\nC = postgresql://loja-srv?password=segredo&bogus=1\n");
     config.close();
-    QProcess program;
-    program.start(NFADMIN_PROGRAM, {"where"});
-    ASSERT_TRUE(program.waitForFinished(60000));
-    EXPECT_EQ(program.exitCode(), 1);
-    const QString err = QString::fromUtf8(program.readAllStandardError());
-    EXPECT_TRUE(err.contains("'postgresql://loja-srv?password=***&bogus=1' is not a server URI"))
-        << err.toStdString();
-    EXPECT_FALSE(err.contains("segredo")) << err.toStdString();
+    runProgramCases({
+        {{"where"}, 1, "",
+         "engine.ini, line 2: drive C: 'postgresql://loja-srv?password=***&bogus=1' is not a "
+         "server URI: invalid URI query parameter: \"bogus\"\n"},
+    });
 }
