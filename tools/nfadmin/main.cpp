@@ -146,7 +146,8 @@ int check(std::vector<std::string> words) {
 }
 
 int where(std::vector<std::string> words) {
-    for (const std::string& line : nfadmin::describeWhere(databaseArgument(words))) std::cout << line << '\n';
+    const std::string database = databaseArgument(words);
+    for (const std::string& line : nfadmin::describeWhere(database)) std::cout << line << '\n';
     return 0;
 }
 
