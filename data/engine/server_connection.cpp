@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine_error.h"
+#include "shown_uri.h"
 
 namespace engine {
 namespace {
@@ -18,6 +19,14 @@ std::vector<std::string> messageLines(const char* message) {
         else if (!line.empty()) lines.push_back(std::exchange(line, {}));
     }
     if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+// libpq's message about the connection itself: it may repeat a part of the URI, never its
+// password.
+std::vector<std::string> connectionLines(const ServerDatabase& location, const char* message) {
+    std::vector<std::string> lines = messageLines(message);
+    for (std::string& line : lines) line = withoutPasswordsOf(location.uri, line);
     return lines;
 }
 
@@ -76,7 +85,7 @@ void ServerConnection::connect() {
     connection_ = PQconnectdbParams(keywords, values, 1);
     if (!connection_) throw EngineError(code::kServerUnreachable, {"Out of memory"});
     if (PQstatus(connection_) != CONNECTION_OK) {
-        std::vector<std::string> texts = messageLines(PQerrorMessage(connection_));
+        std::vector<std::string> texts = connectionLines(location_, PQerrorMessage(connection_));
         PQfinish(std::exchange(connection_, nullptr));
         texts.insert(texts.begin(), "Cannot reach the database " + location_.database +
                                         " on its server");
@@ -97,7 +106,7 @@ ServerResult ServerConnection::exec(const std::string& sql, const Parameters& pa
     const ExecStatusType status = PQresultStatus(result.handle());
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
     if (PQstatus(connection_) != CONNECTION_OK) {
-        std::vector<std::string> texts = messageLines(PQerrorMessage(connection_));
+        std::vector<std::string> texts = connectionLines(location_, PQerrorMessage(connection_));
         texts.insert(texts.begin(), "The connection to the database " + location_.database +
                                         " on its server was lost");
         throw EngineError(code::kServerUnreachable, std::move(texts));

@@ -2,6 +2,7 @@
 // and report, without windows.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -9,6 +10,7 @@
 #include "invoice_database.h"
 #include "invoice_rows.h"
 #include "pdf_text.h"
+#include "admin.h"
 #include "report_command.h"
 
 using namespace report_testing;
@@ -76,6 +78,21 @@ TEST_F(ReportCommandTest, ADescriptionLongerThanItsFieldPrintsItsFieldsWorth) {
                     .match(pdf)
                     .hasMatch())
         << pdf.toStdString();
+}
+
+// DATABASE names another database than the alias: here a copy in a folder given by its path,
+// while the alias's database has lost its items.
+TEST_F(ReportCommandTest, ReadsTheDatabaseNamedAfterTheFile) {
+    const QString copy = out.filePath("copia");
+    ASSERT_TRUE(QDir().mkpath(copy));
+    nfadmin::backupDatabase("nota_fiscal", (copy + "/database.sqlite3").toStdString());
+    database.exec("DELETE FROM item");
+
+    const QString path = out.filePath("seven.txt");
+    ASSERT_EQ(reportCommand({"7", "--text", path.toStdString(), copy.toStdString()}), 0);
+    expectInvoiceSeven(readText(path));
+    ASSERT_EQ(reportCommand({"7", "--text", path.toStdString()}), 0);
+    EXPECT_FALSE(readText(path).contains("Caderno")) << readText(path).toStdString();
 }
 
 TEST_F(ReportCommandTest, RefusesABadNumberOrUsage) {
