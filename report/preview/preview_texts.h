@@ -33,4 +33,7 @@ inline const QString printingPage = QStringLiteral("Printing page %1");
 inline const QString cancel = QStringLiteral("Cancel");
 inline const QString printerUnavailable = QStringLiteral("The printer cannot be used");
 
+// Printer setup: its button confirms the settings.
+inline const QString printerSetupOk = QStringLiteral("OK");
+
 }  // namespace report::texts

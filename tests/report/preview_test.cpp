@@ -127,21 +127,6 @@ TEST_F(PreviewTest, ClosingTheWindowWhileProducingStopsTheRun) {
     EXPECT_EQ(previewing.openPreview(), nullptr);
 }
 
-// The invoice pages a PDF holds, in order, by what only that page of the three prints: the
-// title on page 1, items 40 to 80 on page 2, the total alone on page 3.
-std::vector<int> printedPages(const QString& pdf) {
-    std::vector<int> numbers;
-    QStringList pages = pdfText(pdf).split('\f');
-    if (!pages.isEmpty() && pages.back().trimmed().isEmpty()) pages.removeLast();
-    for (const QString& page : pages) {
-        if (page.contains("Nota Fiscal")) numbers.push_back(1);
-        else if (page.contains("Item 40") && page.contains("Item 80")) numbers.push_back(2);
-        else if (page.contains("R$ 80,00")) numbers.push_back(3);
-        else numbers.push_back(0);
-    }
-    return numbers;
-}
-
 // Printing produces the report again from the first row, onto the printer's chosen pages.
 // Copies the print system does not make are painted: collated, the range over again;
 // uncollated, each page repeated.
