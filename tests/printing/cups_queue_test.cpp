@@ -204,8 +204,8 @@ TEST(CupsQueue, TheSetupReopensOnThePrinterInEffectAndConfirmingItKeepsIt) {
         const QStringList spooled = pdfFiles(queue.spool);
         QString button;
         confirmSetup(printing, [&](QWidget* dialog) {
-            button = acceptButton(dialog)->text();
             choose(dialog, chosen);
+            button = acceptButton(dialog)->text();
         });
         EXPECT_EQ(button, "OK");
         EXPECT_EQ(pendingJobs(queue.name), "");
