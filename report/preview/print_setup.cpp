@@ -52,7 +52,8 @@ public:
         if (!visible) return;
         if (inEffect_.toFile()) chooseFile();
         if (auto buttons = findChild<QDialogButtonBox*>())
-            if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(texts::printerSetupOk);
+            if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+                ok->setText(texts::printerSetupOk);
     }
 
 private:

@@ -126,7 +126,6 @@ TEST(CupsQueue, TheDialogKeepsTheChosenQueueAndTheInvoicePrintsThroughIt) {
     EXPECT_TRUE(text.contains("R$ 80,00")) << text.toStdString();
 }
 
-
 const char* const kNoQueue =
     "no CUPS queue here: eval \"$(scripts/start-cups-queue.sh)\" as root sets one up (.ci/run does)";
 
@@ -199,7 +198,8 @@ TEST(CupsQueue, TheSetupReopensOnThePrinterInEffectAndConfirmingItKeepsIt) {
         SCOPED_TRACE(toFile ? "file" : "queue");
         QTemporaryDir dir;
         const QString file = dir.filePath("invoice.pdf");
-        const Destination chosen = toFile ? Destination{QString(), file} : Destination{queue.name, QString()};
+        const Destination chosen =
+            toFile ? Destination{QString(), file} : Destination{queue.name, QString()};
         ReportPrinter printing;
         const QStringList spooled = pdfFiles(queue.spool);
         QString button;

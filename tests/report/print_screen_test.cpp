@@ -205,7 +205,7 @@ TEST_F(PrintScreenTest, ThePagesAreNamedAfterTheInvoice) {
     request(" +007");
     ASSERT_EQ(previews, 1);
     EXPECT_EQ(pages.name, "Nota Fiscal 7");
-    EXPECT_EQ(report_testing::pdfInfo(dir.filePath("seven.pdf")).title, "Nota Fiscal 7");
+    EXPECT_EQ(pdfInfo(dir.filePath("seven.pdf")).title, "Nota Fiscal 7");
 }
 
 // Answers the file dialog of the preview's Load with `path`, by its file name edit and Open;
