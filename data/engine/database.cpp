@@ -6,6 +6,7 @@
 
 #include "connection.h"
 #include "engine_error.h"
+#include "engine_texts.h"
 #include "network_filesystem.h"
 #include "ordered_query.h"
 #include "result_set.h"
@@ -120,43 +121,31 @@ bool Database::readOnly() const { return sqlite3_db_readonly(handle(), "main") =
 
 sqlite3* Database::handle() const { return connection_->handle(); }
 
-std::unique_ptr<TableCursor> Database::openTable(const std::string& fileName,
-                                                 const std::string& indexName) {
-    return std::make_unique<TableCursor>(
-        openSqliteTable(connection_, folder_, tableOfFileName(fileName), indexName), readOnly());
+std::unique_ptr<TableAccess> Database::openAccess(const std::string& table,
+                                                  const std::string& indexName) {
+    return openSqliteTable(connection_, folder_, table, indexName);
 }
 
-namespace {
+std::unique_ptr<TableAccess> Database::openOrderedAccess(const std::string& table,
+                                                         const std::string& column) {
+    const std::string index = indexForOrder(handle(), table, column);
+    return index.empty() ? nullptr : openSqliteTable(connection_, folder_, table, index);
+}
 
-Statement prepareSelect(sqlite3* db, const std::string& sql) {
-    Statement statement = prepareSingle(db, sql);
+// The engine's rule has let only a query through; SQLite's own verdict on the prepared
+// statement stands behind it.
+std::unique_ptr<ResultSet> Database::readQuery(const std::string& sql) {
+    Statement statement = prepareSingle(handle(), sql);
     if (!sqlite3_stmt_readonly(statement.handle()) || sqlite3_column_count(statement.handle()) == 0)
-        throw EngineError(code::kSqlRefused, {"Only a SELECT statement can be opened as a query"});
-    return statement;
-}
-
-}  // namespace
-
-std::unique_ptr<ResultSet> Database::select(const std::string& sql) {
-    return std::make_unique<ResultSet>(prepareSelect(handle(), sql).release());
-}
-
-std::unique_ptr<RowCursor> Database::openQuery(const std::string& sql) {
-    Statement statement = prepareSelect(handle(), sql);
-    if (const auto ordered = orderedTableQuery(sql)) {
-        const std::string index = indexForOrder(handle(), ordered->table, ordered->column);
-        if (!index.empty())
-            return std::make_unique<TableCursor>(
-                openSqliteTable(connection_, folder_, ordered->table, index), /*readOnly=*/true);
-    }
+        throw EngineError(code::kSqlRefused, {texts::kSelectOnly});
     return std::make_unique<ResultSet>(statement.release());
 }
 
-void Database::execute(const std::string& sql) {
+void Database::run(const std::string& sql) {
     Statement statement = prepareSingle(handle(), sql);
     if (readOnly()) {
         if (!sqlite3_stmt_readonly(statement.handle()))
-            throw EngineError(code::kReadOnly, {"The database is read-only: " + filePath()});
+            throw EngineError(code::kReadOnly, {texts::databaseReadOnly(filePath())});
         while (statement.step()) {
         }
         return;

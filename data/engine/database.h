@@ -36,13 +36,15 @@ public:
     std::string description() const override { return filePath(); }
     bool readOnly() const override;
 
-    std::unique_ptr<TableCursor> openTable(const std::string& fileName,
-                                           const std::string& indexName = {}) override;
-    std::unique_ptr<ResultSet> select(const std::string& sql) override;
-    std::unique_ptr<RowCursor> openQuery(const std::string& sql) override;
-    void execute(const std::string& sql) override;
-
     sqlite3* handle() const;
+
+protected:
+    std::unique_ptr<TableAccess> openAccess(const std::string& table,
+                                            const std::string& indexName) override;
+    std::unique_ptr<TableAccess> openOrderedAccess(const std::string& table,
+                                                   const std::string& column) override;
+    std::unique_ptr<ResultSet> readQuery(const std::string& sql) override;
+    void run(const std::string& sql) override;
 
 private:
     void useWriteAheadLog();

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "engine_error.h"
+#include "engine_texts.h"
 
 namespace engine {
 namespace {
@@ -57,7 +58,7 @@ FileRecordLock::FileRecordLock(const std::string& lockFilePath, const std::strin
     ::close(fd_);
     fd_ = -1;
     if (error == EAGAIN || error == EACCES)
-        throw EngineError(code::kRecordLocked, {"Record locked by another user."});
+        throw EngineError(code::kRecordLocked, {texts::kRecordLocked});
     throw EngineError(code::kRecordLocked,
                       {"Cannot lock the record in " + lockFilePath + ": " + std::strerror(error)});
 }

@@ -1,6 +1,7 @@
 #include "server_catalog.h"
 
 #include "engine_error.h"
+#include "engine_texts.h"
 #include "names.h"
 #include "server_connection.h"
 #include "server_format.h"
@@ -73,8 +74,9 @@ ServerTable findServerTable(ServerConnection& connection, const std::string& nam
                                   "ORDER BY relname::text = $1::text DESC LIMIT 1",
                                   {name});
     if (table.id == 0)
-        throw EngineError(code::kTableMissing, {"Table '" + name + "' does not exist in the database " +
-                                                connection.location().database + " on its server"});
+        throw EngineError(code::kTableMissing,
+                          {texts::tableMissing(name, "in the database " + connection.location().database +
+                                                         " on its server")});
     return table;
 }
 
@@ -96,12 +98,10 @@ int serverIndexKey(ServerConnection& connection, const ServerTable& table,
             continue;
         const int key = table.columnOf(indexes.value(row, 2).value_or(""));
         if (key < 0)
-            throw EngineError(code::kIndexMissing, {"Index '" + indexName + "' of table '" +
-                                                    table.shape.table + "' does not start with a column"});
+            throw EngineError(code::kIndexMissing, {texts::indexWithoutColumn(indexName, table.shape.table)});
         return key;
     }
-    throw EngineError(code::kIndexMissing,
-                      {"Index '" + indexName + "' does not exist on table '" + table.shape.table + "'"});
+    throw EngineError(code::kIndexMissing, {texts::indexMissing(indexName, table.shape.table)});
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine_error.h"
+#include "engine_texts.h"
 
 namespace engine {
 namespace {
@@ -76,11 +77,10 @@ void ServerConnection::connect() {
     connection_ = PQconnectdbParams(keywords, values, 1);
     if (!connection_) throw EngineError(code::kServerUnreachable, {"Out of memory"});
     if (PQstatus(connection_) != CONNECTION_OK) {
-        std::vector<std::string> texts = messageLines(PQerrorMessage(connection_));
+        std::vector<std::string> lines = messageLines(PQerrorMessage(connection_));
         PQfinish(std::exchange(connection_, nullptr));
-        texts.insert(texts.begin(), "Cannot reach the database " + location_.database +
-                                        " on its server");
-        throw EngineError(code::kServerUnreachable, std::move(texts));
+        lines.insert(lines.begin(), texts::serverUnreachable(location_.database));
+        throw EngineError(code::kServerUnreachable, std::move(lines));
     }
     ++connectionNumber_;
     // The server's notices (an unlock that found nothing to free) are not for the user.
@@ -97,10 +97,9 @@ ServerResult ServerConnection::exec(const std::string& sql, const Parameters& pa
     const ExecStatusType status = PQresultStatus(result.handle());
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
     if (PQstatus(connection_) != CONNECTION_OK) {
-        std::vector<std::string> texts = messageLines(PQerrorMessage(connection_));
-        texts.insert(texts.begin(), "The connection to the database " + location_.database +
-                                        " on its server was lost");
-        throw EngineError(code::kServerUnreachable, std::move(texts));
+        std::vector<std::string> lines = messageLines(PQerrorMessage(connection_));
+        lines.insert(lines.begin(), texts::serverConnectionLost(location_.database));
+        throw EngineError(code::kServerUnreachable, std::move(lines));
     }
     throw EngineError(code::kServer, messageLines(PQresultErrorMessage(result.handle())));
 }

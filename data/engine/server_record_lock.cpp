@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "engine_error.h"
+#include "engine_texts.h"
 #include "names.h"
 #include "server_connection.h"
 
@@ -38,12 +39,12 @@ void ServerRecordLock::retake() {
     {
         const std::lock_guard guard(heldMutex);
         if (heldInThisProcess().count(key) && !ownsKey_)
-            throw EngineError(code::kRecordLocked, {"Record locked by another user."});
+            throw EngineError(code::kRecordLocked, {texts::kRecordLocked});
     }
     const ServerResult taken =
         connection_.exec(std::string("SELECT pg_try_advisory_lock(") + kKeys + ")", {table_, row_});
     if (taken.value(0, 0) != "t")
-        throw EngineError(code::kRecordLocked, {"Record locked by another user."});
+        throw EngineError(code::kRecordLocked, {texts::kRecordLocked});
     connectionNumber_ = connection_.connectionNumber();
     const std::lock_guard guard(heldMutex);
     heldInThisProcess().insert(key);

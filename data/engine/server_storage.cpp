@@ -5,7 +5,6 @@
 
 #include "engine_error.h"
 #include "names.h"
-#include "ordered_query.h"
 #include "result_set.h"
 #include "server_catalog.h"
 #include "server_connection.h"
@@ -13,7 +12,6 @@
 #include "server_table_access.h"
 #include "server_values.h"
 #include "sql_text.h"
-#include "table_cursor.h"
 
 namespace engine {
 namespace {
@@ -73,17 +71,25 @@ std::string ServerStorage::description() const {
     return "the database " + address.database + " on the server " + address.server;
 }
 
-std::unique_ptr<TableCursor> ServerStorage::openTable(const std::string& fileName,
-                                                      const std::string& indexName) {
-    return std::make_unique<TableCursor>(
-        openServerTable(connection_, tableOfFileName(fileName), indexName), /*readOnly=*/false);
+std::unique_ptr<TableAccess> ServerStorage::openAccess(const std::string& table,
+                                                       const std::string& indexName) {
+    return openServerTable(connection_, table, indexName);
 }
 
-// A query is run in a read-only transaction, so that no text handed to select() writes.
-std::unique_ptr<ResultSet> ServerStorage::select(const std::string& sql) {
-    checkOneStatementWithoutMarkers(sql);
-    if (firstKeyword(sql) != "select")
-        throw EngineError(code::kSqlRefused, {"Only a SELECT statement can be opened as a query"});
+std::unique_ptr<TableAccess> ServerStorage::openOrderedAccess(const std::string& table,
+                                                              const std::string& column) {
+    std::unique_ptr<TableAccess> access;
+    try {
+        access = openServerTable(connection_, table, {}, column);
+    } catch (const EngineError& error) {
+        if (error.code() != code::kTableMissing) throw;  // a view: read whole
+    }
+    return access && access->shape().keyColumn >= 0 ? std::move(access) : nullptr;
+}
+
+// The engine's rule has let only a query through; it is run in a read-only transaction all
+// the same, so that no text handed to select() writes.
+std::unique_ptr<ResultSet> ServerStorage::readQuery(const std::string& sql) {
     connection_->exec("BEGIN READ ONLY");
     try {
         const ServerResult result = connection_->exec(sql);
@@ -111,24 +117,6 @@ std::unique_ptr<ResultSet> ServerStorage::select(const std::string& sql) {
     }
 }
 
-std::unique_ptr<RowCursor> ServerStorage::openQuery(const std::string& sql) {
-    checkOneStatementWithoutMarkers(sql);
-    if (const auto ordered = orderedTableQuery(sql)) {
-        std::unique_ptr<TableAccess> access;
-        try {
-            access = openServerTable(connection_, ordered->table, {}, ordered->column);
-        } catch (const EngineError& error) {
-            if (error.code() != code::kTableMissing) throw;  // a view: read whole below
-        }
-        if (access && access->shape().keyColumn >= 0)
-            return std::make_unique<TableCursor>(std::move(access), /*readOnly=*/true);
-    }
-    return select(sql);
-}
-
-void ServerStorage::execute(const std::string& sql) {
-    checkOneStatementWithoutMarkers(sql);
-    connection_->exec(sql);
-}
+void ServerStorage::run(const std::string& sql) { connection_->exec(sql); }
 
 }  // namespace engine

@@ -25,13 +25,15 @@ public:
     std::string description() const override;
     bool readOnly() const override { return false; }
 
-    std::unique_ptr<TableCursor> openTable(const std::string& fileName,
-                                           const std::string& indexName = {}) override;
-    std::unique_ptr<ResultSet> select(const std::string& sql) override;
-    std::unique_ptr<RowCursor> openQuery(const std::string& sql) override;
-    void execute(const std::string& sql) override;
-
     ServerConnection& connection() { return *connection_; }
+
+protected:
+    std::unique_ptr<TableAccess> openAccess(const std::string& table,
+                                            const std::string& indexName) override;
+    std::unique_ptr<TableAccess> openOrderedAccess(const std::string& table,
+                                                   const std::string& column) override;
+    std::unique_ptr<ResultSet> readQuery(const std::string& sql) override;
+    void run(const std::string& sql) override;
 
 private:
     std::shared_ptr<ServerConnection> connection_;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine_error.h"
+#include "engine_texts.h"
 #include "names.h"
 #include "server_catalog.h"
 #include "server_connection.h"
@@ -12,8 +13,6 @@
 
 namespace engine {
 namespace {
-
-constexpr const char* kGone = "The record was deleted by another user";
 
 ServerConnection::Parameters serverTexts(const std::vector<Value>& values) {
     ServerConnection::Parameters texts;
@@ -124,9 +123,9 @@ void ServerTableAccess::keepLockOf(std::int64_t rowid) {
     if (!held || held->rowid != rowid || held->lock->held()) return;
     held->lock->retake();
     const std::optional<Row> now = stored(rowid);
-    if (!now) throw EngineError(code::kRecordGone, {kGone});
+    if (!now) throw EngineError(code::kRecordGone, {texts::kRecordDeleted});
     if (now->values != held->values)
-        throw EngineError(code::kRecordGone, {"The record was changed by another user"});
+        throw EngineError(code::kRecordGone, {texts::kRecordChanged});
 }
 
 void ServerTableAccess::change(const std::string& sql, ServerConnection::Parameters params,
@@ -134,7 +133,7 @@ void ServerTableAccess::change(const std::string& sql, ServerConnection::Paramet
     keepLockOf(rowid);
     params.push_back(std::to_string(rowid));
     if (connection_->exec(sql, params).affectedRows() == 0)
-        throw EngineError(code::kRecordGone, {kGone});
+        throw EngineError(code::kRecordGone, {texts::kRecordDeleted});
 }
 
 void ServerTableAccess::update(std::int64_t rowid, const std::vector<int>& columns,

@@ -9,6 +9,7 @@
 #include "connection.h"
 #include "database.h"
 #include "engine_error.h"
+#include "engine_texts.h"
 #include "file_record_lock.h"
 #include "names.h"
 #include "statement.h"
@@ -60,8 +61,7 @@ SqliteTableAccess::SqliteTableAccess(std::shared_ptr<Connection> connection,
                             "name = ?1 COLLATE NOCASE");
         find.bind(1, Value{table});
         if (!find.step())
-            throw EngineError(code::kTableMissing,
-                              {"Table '" + table + "' does not exist in " + folder});
+            throw EngineError(code::kTableMissing, {texts::tableMissing(table, "in " + folder)});
         shape_.table = textColumn(find, 0);
     }
     {
@@ -88,16 +88,14 @@ SqliteTableAccess::SqliteTableAccess(std::shared_ptr<Connection> connection,
             if (sameName(textColumn(indexes, 0), indexName)) index = textColumn(indexes, 0);
         }
         if (index.empty())
-            throw EngineError(code::kIndexMissing, {"Index '" + indexName +
-                                                    "' does not exist on table '" + shape_.table + "'"});
+            throw EngineError(code::kIndexMissing, {texts::indexMissing(indexName, shape_.table)});
         Statement keys(db_, "SELECT name FROM pragma_index_info(?1) WHERE seqno = 0");
         keys.bind(1, Value{index});
         const std::string key = keys.step() ? textColumn(keys, 0) : std::string();
         for (std::size_t i = 0; i < shape_.columns.size(); ++i)
             if (!key.empty() && sameName(shape_.columns[i].name, key)) shape_.keyColumn = static_cast<int>(i);
         if (shape_.keyColumn < 0)
-            throw EngineError(code::kIndexMissing, {"Index '" + index + "' of table '" + shape_.table +
-                                                    "' does not start with a column"});
+            throw EngineError(code::kIndexMissing, {texts::indexWithoutColumn(index, shape_.table)});
         names_.key = names_.columns[static_cast<std::size_t>(shape_.keyColumn)];
         names_.index = quotedName(index);
     }
@@ -164,12 +162,11 @@ void SqliteTableAccess::update(std::int64_t rowid, const std::vector<int>& colum
                                const std::vector<Value>& values) {
     std::vector<Value> params = values;
     params.emplace_back(rowid);
-    change(updateSql(names_, columns), params, "The record was deleted by another user");
+    change(updateSql(names_, columns), params, texts::kRecordDeleted);
 }
 
 void SqliteTableAccess::remove(std::int64_t rowid) {
-    change(deleteSql(names_), {Value{rowid}},
-           "The record was deleted by another user");
+    change(deleteSql(names_), {Value{rowid}}, texts::kRecordDeleted);
 }
 
 std::unique_ptr<RecordLock> SqliteTableAccess::lock(std::int64_t rowid) {

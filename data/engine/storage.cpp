@@ -1,6 +1,35 @@
 #include "storage.h"
 
+#include "ordered_query.h"
+#include "result_set.h"
+#include "sql_text.h"
+#include "table_cursor.h"
+
 namespace engine {
+
+std::unique_ptr<TableCursor> Storage::openTable(const std::string& fileName,
+                                                const std::string& indexName) {
+    return std::make_unique<TableCursor>(openAccess(tableOfFileName(fileName), indexName),
+                                         readOnly());
+}
+
+std::unique_ptr<ResultSet> Storage::select(const std::string& sql) {
+    checkQuery(sql);
+    return readQuery(sql);
+}
+
+std::unique_ptr<RowCursor> Storage::openQuery(const std::string& sql) {
+    checkQuery(sql);
+    if (const auto ordered = orderedTableQuery(sql))
+        if (std::unique_ptr<TableAccess> access = openOrderedAccess(ordered->table, ordered->column))
+            return std::make_unique<TableCursor>(std::move(access), /*readOnly=*/true);
+    return readQuery(sql);
+}
+
+void Storage::execute(const std::string& sql) {
+    checkOneStatementWithoutMarkers(sql);
+    run(sql);
+}
 
 std::string tableOfFileName(const std::string& fileName) {
     const auto dot = fileName.rfind('.');

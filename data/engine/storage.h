@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class TableAccess;
 class TableCursor;
 class ResultSet;
 class RowCursor;
@@ -23,23 +24,35 @@ public:
 
     // A table by file name ("pessoa.DB", "produto.db": the name before the extension, without
     // regard to case), in the order of the named index (empty: row order).
-    virtual std::unique_ptr<TableCursor> openTable(const std::string& fileName,
-                                                   const std::string& indexName = {}) = 0;
+    std::unique_ptr<TableCursor> openTable(const std::string& fileName,
+                                           const std::string& indexName = {});
 
-    // One SELECT, read whole. SQL holding a second statement or a parameter marker is refused
-    // (code kSqlRefused) before anything runs. Lines may end in "\r\n".
-    virtual std::unique_ptr<ResultSet> select(const std::string& sql) = 0;
+    // One query, read whole: a SELECT or VALUES that writes nothing (checkQuery() in
+    // sql_text.h). Other text, a second statement or a parameter marker is refused (code
+    // kSqlRefused) before anything runs, alike on every storage. Lines may end in "\r\n".
+    std::unique_ptr<ResultSet> select(const std::string& sql);
 
-    // One SELECT to be read by moves. "SELECT * FROM t ORDER BY c" over a table with an index in
+    // One query to be read by moves. "SELECT * FROM t ORDER BY c" over a table with an index in
     // that order is read by keyset, each move one indexed query, so rows another copy writes
-    // meanwhile may show as the reader moves on; any other SELECT is read whole. Refusals as
-    // for select().
-    virtual std::unique_ptr<RowCursor> openQuery(const std::string& sql) = 0;
+    // meanwhile may show as the reader moves on; any other query (and that one without such an
+    // index) is read whole. Refusals as for select().
+    std::unique_ptr<RowCursor> openQuery(const std::string& sql);
 
     // One statement that returns no rows (the item INSERT), in its own committed transaction.
-    virtual void execute(const std::string& sql) = 0;
+    // A second statement or a parameter marker is refused as for select().
+    void execute(const std::string& sql);
 
 protected:
+    // What each storage does its own way, once the text has passed the engine's rule.
+    virtual std::unique_ptr<TableAccess> openAccess(const std::string& table,
+                                                    const std::string& indexName) = 0;
+    // The table read in the order of `column` when one of its indexes gives that order (the
+    // storage's own order, empty keys first, ties by row); nullptr otherwise.
+    virtual std::unique_ptr<TableAccess> openOrderedAccess(const std::string& table,
+                                                           const std::string& column) = 0;
+    virtual std::unique_ptr<ResultSet> readQuery(const std::string& sql) = 0;
+    virtual void run(const std::string& sql) = 0;
+
     std::string notice_;
 };
 
