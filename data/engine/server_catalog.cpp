@@ -104,4 +104,18 @@ int serverIndexKey(ServerConnection& connection, const ServerTable& table,
     throw EngineError(code::kIndexMissing, {texts::indexMissing(indexName, table.shape.table)});
 }
 
+bool serverIndexServesOrder(ServerConnection& connection, const ServerTable& table, int column) {
+    // indoption bit 1 is DESC, bit 2 NULLS FIRST.
+    const ServerResult found = connection.exec(
+        "SELECT 1 FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
+        "JOIN pg_am m ON m.oid = i.relam AND m.amname = 'btree' "
+        "JOIN pg_attribute a ON a.attrelid = x.indrelid AND a.attnum = x.indkey[0] "
+        "WHERE x.indrelid = $1::oid AND a.attnum = $2::int AND x.indpred IS NULL "
+        "AND x.indisvalid AND (x.indoption[0] & 3) = 2 AND x.indcollation[0] = a.attcollation "
+        "LIMIT 1",
+        {std::to_string(table.id),
+         std::to_string(table.serverNumbers[static_cast<std::size_t>(column)])});
+    return found.rows() > 0;
+}
+
 }  // namespace engine

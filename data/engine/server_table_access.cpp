@@ -7,6 +7,7 @@
 #include "names.h"
 #include "server_catalog.h"
 #include "server_connection.h"
+#include "server_dialect.h"
 #include "server_format.h"
 #include "server_record_lock.h"
 #include "server_values.h"
@@ -72,9 +73,12 @@ ServerTableAccess::ServerTableAccess(std::shared_ptr<ServerConnection> connectio
     shape_ = table_.shape;
     if (!indexName.empty()) shape_.keyColumn = serverIndexKey(*connection_, table_, indexName);
     for (std::size_t i = 0; !orderColumn.empty() && i < shape_.columns.size(); ++i)
-        if (sameName(shape_.columns[i].name, orderColumn)) shape_.keyColumn = static_cast<int>(i);
+        if (sameName(shape_.columns[i].name, orderColumn) &&
+            serverIndexServesOrder(*connection_, table_, static_cast<int>(i)))
+            shape_.keyColumn = static_cast<int>(i);
 
-    names_.server = true;
+    static const ServerDialect dialect;
+    names_.dialect = &dialect;
     names_.rowid = server_format::kRowIdColumn;
     names_.table = quotedName(table_.name);
     for (const std::string& name : table_.serverNames) names_.columns.push_back(quotedName(name));

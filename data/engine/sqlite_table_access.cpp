@@ -12,6 +12,7 @@
 #include "engine_texts.h"
 #include "file_record_lock.h"
 #include "names.h"
+#include "sqlite_dialect.h"
 #include "statement.h"
 #include "write_transaction.h"
 
@@ -76,6 +77,8 @@ SqliteTableAccess::SqliteTableAccess(std::shared_ptr<Connection> connection,
         }
     }
 
+    static const SqliteDialect dialect;
+    names_.dialect = &dialect;
     names_.table = quotedName(shape_.table);
     names_.rowid = "rowid";
     for (const Column& column : shape_.columns) names_.columns.push_back(quotedName(column.name));

@@ -11,6 +11,7 @@
 #include "column.h"
 #include "record_lock.h"
 #include "row_cursor.h"
+#include "sql_dialect.h"
 #include "value.h"
 
 namespace engine {
@@ -61,14 +62,14 @@ protected:
     TableShape shape_;
 };
 
-// The names a table's SQL is written with, in either dialect.
+// The names a table's SQL is written with, and the storage's way of writing it.
 struct TableSqlNames {
     std::string table;                 // the quoted table
     std::vector<std::string> columns;  // the quoted columns, in table order
     std::string rowid;                 // the row identity column
     std::string key;                   // the quoted key column, empty without index
-    std::string index;                 // SQLite: the quoted index ordered moves are forced on
-    bool server = false;               // $1-style markers and explicit NULLS FIRST ordering
+    std::string index;                 // the quoted index ordered moves follow, empty without
+    const SqlDialect* dialect = nullptr;
 };
 
 // The SQL of the cursor's queries and of the writes. The writes take their values in the

@@ -162,3 +162,22 @@ TEST_P(ProductListOnEachStorage, WalksBothWaysInSqlitesOrder) {
         EXPECT_EQ(walkBackward(*list, step, valor), expected);
     }
 }
+
+// A query is read by keyset only where an index gives its order, on either storage: without
+// one each move would be a sort of the whole table, so it is read whole instead.
+TEST_P(ProductListOnEachStorage, AnOrderWithoutIndexIsReadWhole) {
+    SKIP_SERVER_CASE_WITHOUT_SERVER(GetParam());
+    const StorageUnderTest base(GetParam(), /*demo=*/true);
+    const auto db = base.open();
+    const std::pair<const char*, bool> cases[] = {
+        {"select * from produto order by produto", true},
+        {"select * from produto order by valor", false},
+        {"select * from produto order by descricao", false},
+    };
+    for (const auto& [sql, keyset] : cases) {
+        SCOPED_TRACE(sql);
+        const auto rows = db->openQuery(sql);
+        EXPECT_EQ(dynamic_cast<engine::TableCursor*>(rows.get()) != nullptr, keyset);
+        EXPECT_EQ(dynamic_cast<engine::ResultSet*>(rows.get()) != nullptr, !keyset);
+    }
+}
