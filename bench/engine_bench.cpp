@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "admin.h"
-#include "engine/connection.h"
-#include "engine/database.h"
 #include "engine/row_cursor.h"
-#include "engine/statement.h"
+#include "engine/sqlite/sqlite_connection.h"
+#include "engine/sqlite/sqlite_storage.h"
+#include "engine/sqlite/statement.h"
+#include "engine/sqlite/write_transaction.h"
 #include "engine/table_cursor.h"
-#include "engine/write_transaction.h"
 #include "timing.h"
 
 namespace {

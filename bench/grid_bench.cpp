@@ -21,7 +21,7 @@
 #include "data_source.h"
 #include "db_grid.h"
 #include "default_session.h"
-#include "engine/database.h"
+#include "engine/sqlite/sqlite_storage.h"
 #include "query.h"
 #include "schema.h"
 #include "screen_font.h"

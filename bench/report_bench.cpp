@@ -32,7 +32,7 @@
 
 #include "admin.h"
 #include "default_session.h"
-#include "engine/database.h"
+#include "engine/sqlite/sqlite_storage.h"
 #include "invoice_layout.h"
 #include "report_command.h"
 #include "report_query.h"

@@ -30,13 +30,13 @@
 #include <vector>
 
 #include "admin.h"
-#include "engine/connection.h"
-#include "engine/database.h"
 #include "engine/result_set.h"
-#include "engine/server_connection.h"
-#include "engine/server_storage.h"
+#include "engine/server/server_connection.h"
+#include "engine/server/server_storage.h"
+#include "engine/sqlite/sqlite_connection.h"
+#include "engine/sqlite/sqlite_storage.h"
+#include "engine/sqlite/write_transaction.h"
 #include "engine/table_cursor.h"
-#include "engine/write_transaction.h"
 #include "item_statement.h"
 #include "report_query.h"
 #include "timing.h"

@@ -16,9 +16,9 @@
 
 #include <sqlite3.h>
 
-#include "engine/connection.h"
 #include "engine/engine_error.h"
-#include "engine/statement.h"
+#include "engine/sqlite/sqlite_connection.h"
+#include "engine/sqlite/statement.h"
 #include "integer_text.h"
 #include "item_statement.h"
 #include "report_query.h"

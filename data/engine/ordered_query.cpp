@@ -4,9 +4,9 @@
 #include <sqlite3.h>
 #include <vector>
 
+#include "engine/sqlite/statement.h"
 #include "engine_error.h"
 #include "names.h"
-#include "statement.h"
 
 namespace engine {
 namespace {

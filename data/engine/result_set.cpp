@@ -4,8 +4,8 @@
 #include <sqlite3.h>
 
 #include "column_types.h"
+#include "engine/sqlite/statement.h"
 #include "sql_text.h"
-#include "statement.h"
 
 namespace engine {
 namespace {

@@ -3,9 +3,9 @@
 #include <sqlite3.h>
 #include <utility>
 
-#include "database.h"
+#include "engine/server/server_storage.h"
+#include "engine/sqlite/sqlite_storage.h"
 #include "engine_error.h"
-#include "server_storage.h"
 
 namespace engine {
 

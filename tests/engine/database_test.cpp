@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "engine/engine_error.h"
-#include "engine/network_filesystem.h"
 #include "engine/result_set.h"
+#include "engine/sqlite/network_filesystem.h"
 #include "engine/table_cursor.h"
 #include "engine_fixture.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/database.h"
+#include "engine/sqlite/sqlite_storage.h"
 
 namespace engine_testing {
 

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "engine/database.h"
 #include "engine/result_set.h"
 #include "engine/row_cursor.h"
+#include "engine/sqlite/sqlite_storage.h"
 #include "engine/table_cursor.h"
 #include "engine_fixture.h"
 #include "support/storage_under_test.h"

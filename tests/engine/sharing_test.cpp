@@ -13,9 +13,9 @@
 #include <stdexcept>
 #include <thread>
 
-#include "engine/database.h"
 #include "engine/engine_error.h"
 #include "engine/row_cursor.h"
+#include "engine/sqlite/sqlite_storage.h"
 #include "engine/table_cursor.h"
 #include "engine_fixture.h"
 

@@ -5,9 +5,9 @@
 #include <stdexcept>
 
 #include "admin.h"
-#include "engine/database.h"
-#include "engine/server_connection.h"
-#include "engine/server_storage.h"
+#include "engine/server/server_connection.h"
+#include "engine/server/server_storage.h"
+#include "engine/sqlite/sqlite_storage.h"
 
 namespace testing_support {
 namespace {

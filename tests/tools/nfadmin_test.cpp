@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "admin.h"
-#include "engine/database.h"
 #include "engine/engine_error.h"
+#include "engine/sqlite/sqlite_storage.h"
 #include "engine/table_cursor.h"
 #include "program_cases.h"
 #include "schema.h"

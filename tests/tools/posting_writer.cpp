@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/database.h"
+#include "engine/sqlite/sqlite_storage.h"
 #include "engine/table_cursor.h"
 
 namespace {

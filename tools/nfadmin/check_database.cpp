@@ -6,10 +6,10 @@
 #include <optional>
 
 #include "engine/config.h"
-#include "engine/database.h"
 #include "engine/names.h"
 #include "engine/session.h"
-#include "engine/statement.h"
+#include "engine/sqlite/sqlite_storage.h"
+#include "engine/sqlite/statement.h"
 #include "schema.h"
 
 namespace nfadmin {

@@ -3,11 +3,11 @@
 
 #include "check_reads.h"
 #include "check_steps.h"
-#include "engine/database.h"
-#include "engine/server_connection.h"
-#include "engine/server_storage.h"
-#include "engine/statement.h"
-#include "engine/write_transaction.h"
+#include "engine/server/server_connection.h"
+#include "engine/server/server_storage.h"
+#include "engine/sqlite/sqlite_storage.h"
+#include "engine/sqlite/statement.h"
+#include "engine/sqlite/write_transaction.h"
 #include "item_statement.h"
 #include "report_query.h"
 

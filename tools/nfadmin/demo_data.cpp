@@ -4,9 +4,9 @@
 #include "demo_data.h"
 
 #include "admin.h"
-#include "engine/connection.h"
-#include "engine/database.h"
-#include "engine/write_transaction.h"
+#include "engine/sqlite/sqlite_connection.h"
+#include "engine/sqlite/sqlite_storage.h"
+#include "engine/sqlite/write_transaction.h"
 #include "row_writers.h"
 #include "schema.h"
 

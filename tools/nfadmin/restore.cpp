@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "admin.h"
-#include "engine/connection.h"
 #include "engine/engine_error.h"
+#include "engine/sqlite/sqlite_connection.h"
 #include "exclusive_use.h"
 #include "sqlite_copy.h"
 

@@ -9,8 +9,8 @@
 
 #include <sqlite3.h>
 
-#include "engine/connection.h"
 #include "engine/engine_error.h"
+#include "engine/sqlite/sqlite_connection.h"
 
 namespace nfadmin {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "admin.h"
 #include "engine/config.h"
-#include "engine/database.h"
+#include "engine/sqlite/sqlite_storage.h"
 
 namespace nfadmin {
 namespace {

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <sqlite3.h>
 
-#include "connection.h"
-#include "engine_error.h"
-#include "engine_texts.h"
-#include "sql_text.h"
+#include "engine/engine_error.h"
+#include "engine/engine_texts.h"
+#include "engine/sql_text.h"
+#include "sqlite_connection.h"
 
 namespace engine {
 

@@ -3,15 +3,15 @@
 #include <map>
 #include <optional>
 
-#include "engine_error.h"
-#include "names.h"
-#include "result_set.h"
+#include "engine/engine_error.h"
+#include "engine/names.h"
+#include "engine/result_set.h"
+#include "engine/sql_text.h"
 #include "server_catalog.h"
 #include "server_connection.h"
 #include "server_format.h"
 #include "server_table_access.h"
 #include "server_values.h"
-#include "sql_text.h"
 
 namespace engine {
 namespace {

@@ -2,7 +2,7 @@
 // SQLite's spelling: "?" markers, empty values first of its own accord, and moves forced on
 // their index with INDEXED BY (so a move never becomes a sort).
 
-#include "sql_dialect.h"
+#include "engine/sql_dialect.h"
 
 namespace engine {
 

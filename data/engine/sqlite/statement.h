@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "column.h"
-#include "value.h"
+#include "engine/column.h"
+#include "engine/value.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine_error.h"
-#include "engine_texts.h"
+#include "engine/engine_error.h"
+#include "engine/engine_texts.h"
 
 namespace engine {
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "table_access.h"
+#include "engine/table_access.h"
 
 namespace engine {
 

@@ -1,18 +1,18 @@
-#include "database.h"
+#include "sqlite_storage.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "connection.h"
-#include "engine_error.h"
-#include "engine_texts.h"
+#include "engine/engine_error.h"
+#include "engine/engine_texts.h"
+#include "engine/ordered_query.h"
+#include "engine/result_set.h"
+#include "engine/table_cursor.h"
 #include "network_filesystem.h"
-#include "ordered_query.h"
-#include "result_set.h"
+#include "sqlite_connection.h"
 #include "sqlite_table_access.h"
 #include "statement.h"
-#include "table_cursor.h"
 #include "write_transaction.h"
 
 namespace engine {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "storage.h"
+#include "engine/storage.h"
 
 struct sqlite3;
 

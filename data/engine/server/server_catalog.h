@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "table_access.h"
+#include "engine/table_access.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <libpq-fe.h>
 #include <utility>
 
-#include "engine_error.h"
-#include "engine_texts.h"
+#include "engine/engine_error.h"
+#include "engine/engine_texts.h"
 
 namespace engine {
 namespace {

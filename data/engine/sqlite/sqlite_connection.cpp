@@ -1,8 +1,8 @@
-#include "connection.h"
+#include "sqlite_connection.h"
 
 #include <sqlite3.h>
 
-#include "engine_error.h"
+#include "engine/engine_error.h"
 
 namespace engine {
 namespace {

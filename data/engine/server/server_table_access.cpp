@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "engine_error.h"
-#include "engine_texts.h"
-#include "names.h"
+#include "engine/engine_error.h"
+#include "engine/engine_texts.h"
+#include "engine/names.h"
 #include "server_catalog.h"
 #include "server_connection.h"
 #include "server_dialect.h"

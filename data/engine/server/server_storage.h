@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/storage.h"
 #include "server_location.h"
-#include "storage.h"
 
 namespace engine {
 

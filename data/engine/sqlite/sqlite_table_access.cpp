@@ -5,14 +5,14 @@
 #include <sqlite3.h>
 #include <unordered_map>
 
-#include "column_types.h"
-#include "connection.h"
-#include "database.h"
-#include "engine_error.h"
-#include "engine_texts.h"
+#include "engine/column_types.h"
+#include "engine/engine_error.h"
+#include "engine/engine_texts.h"
+#include "engine/names.h"
 #include "file_record_lock.h"
-#include "names.h"
+#include "sqlite_connection.h"
 #include "sqlite_dialect.h"
+#include "sqlite_storage.h"
 #include "statement.h"
 #include "write_transaction.h"
 

@@ -5,9 +5,9 @@
 #include <set>
 #include <tuple>
 
-#include "engine_error.h"
-#include "engine_texts.h"
-#include "names.h"
+#include "engine/engine_error.h"
+#include "engine/engine_texts.h"
+#include "engine/names.h"
 #include "server_connection.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 // its index on (key NULLS FIRST, row identity) serves both directions, and the planner picks
 // it without being told.
 
-#include "sql_dialect.h"
+#include "engine/sql_dialect.h"
 
 namespace engine {
 
