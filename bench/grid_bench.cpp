@@ -266,7 +266,7 @@ int main(int argc, char** argv) {
         const std::string folder = (dir.path() + "/C/nota_fiscal").toStdString();
         measure("create tables and fill (setup)", [&] {
             nfadmin::initDatabase(folder, false);
-            fill(folder + "/" + engine::Database::kFileName, rows);
+            fill(folder + "/" + engine::SqliteStorage::kFileName, rows);
         });
         productTable();
         customerAddresses();

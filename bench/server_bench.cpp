@@ -211,8 +211,8 @@ std::vector<std::string> fillSql(long products, Numbers (*numbers)(long)) {
 
 void fillSqlite(const std::string& folder, long products) {
     nfadmin::initDatabase(folder, false);
-    engine::Connection connection(folder + "/" + engine::Database::kFileName,
-                                  engine::Connection::Mode::ReadWrite);
+    engine::SqliteConnection connection(folder + "/" + engine::SqliteStorage::kFileName,
+                                  engine::SqliteConnection::Mode::ReadWrite);
     engine::WriteTransaction transaction(connection.handle());
     for (const std::string& statement : fillSql(products, sqliteNumbers))
         connection.exec(statement.c_str());
@@ -383,7 +383,7 @@ int run(long products, int rounds) {
                 millisecondsOf([&] { fillServer(cluster, products); }));
 
     std::vector<StorageFigures> storages{
-        {"SQLite", [&] { return std::make_unique<engine::Database>(folder); }, {}, {}},
+        {"SQLite", [&] { return std::make_unique<engine::SqliteStorage>(folder); }, {}, {}},
         {"socket", [&] { return onServer(cluster.overSocket(kBenchDatabase)); }, {}, {}},
         {"TCP", [&] { return onServer(cluster.overTcp(kBenchDatabase)); }, {}, {}},
     };

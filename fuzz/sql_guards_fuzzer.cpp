@@ -30,7 +30,7 @@ void check(bool condition) {
 }
 
 sqlite3* database() {
-    static engine::Connection connection(":memory:", engine::Connection::Mode::ReadWrite);
+    static engine::SqliteConnection connection(":memory:", engine::SqliteConnection::Mode::ReadWrite);
     static const bool ready = [] {
         connection.exec(
             "create table pessoa (Id_Cliente INTEGER, Nome CHAR(50));"

@@ -1,9 +1,12 @@
 #pragma once
 // One open database as the data layer uses it, whatever holds it: a folder with a SQLite file
-// (Database) or a database on a server (ServerStorage).
+// (sqlite/) or a database on a server (server/). The rules every storage keeps live here: which
+// SQL text runs, how a table's file name leads to its table, when a query is read by keyset.
 
 #include <memory>
 #include <string>
+
+#include "config.h"
 
 namespace engine {
 
@@ -21,6 +24,12 @@ public:
     virtual bool readOnly() const = 0;
     // Why a database that could be written was opened read-only; empty when it was not.
     const std::string& notice() const { return notice_; }
+
+    // Whether `location` leads to this very database (it was opened under another name).
+    virtual bool isAt(const DatabaseLocation& location) const = 0;
+    // This database under another name that leads to it: a storage on the same connection, so a
+    // result still being read under one name never blocks a write under the other.
+    virtual std::unique_ptr<Storage> sharedAt(const DatabaseLocation& location) const = 0;
 
     // A table by file name ("pessoa.DB", "produto.db": the name before the extension, without
     // regard to case), in the order of the named index (empty: row order).

@@ -35,7 +35,7 @@ TEST(Session, OneConnectionPerNameAsGiven) {
     config.aliases["nota_fiscal"] = folder.folder();
     engine::Session session([config] { return config; });
 
-    auto& byAlias = dynamic_cast<engine::Database&>(session.database("nota_fiscal"));
+    auto& byAlias = dynamic_cast<engine::SqliteStorage&>(session.database("nota_fiscal"));
     EXPECT_EQ(&session.database("nota_fiscal"), &byAlias);
     EXPECT_NE(&session.database("NOTA_FISCAL"), &byAlias);
     EXPECT_NE(&session.database(folder.folder()), &byAlias);

@@ -51,7 +51,7 @@ protected:
     }
 
     engine_testing::EngineFolder base;
-    std::unique_ptr<engine::Database> db;
+    std::unique_ptr<engine::SqliteStorage> db;
 };
 
 std::string lines(std::initializer_list<const char*> parts) {

@@ -39,7 +39,7 @@ TEST(NfadminInit, CreatesTheFiveTablesWithTheirColumnsAndIndexes) {
     const std::string folder = temp.root().toStdString() + "/new/deeper";
     nfadmin::initDatabase(folder, false);
 
-    engine::Database database(folder);
+    engine::SqliteStorage database(folder);
     for (const TableDef* table : schema::all()) {
         SCOPED_TRACE(table->fileName.toStdString());
         const auto cursor =

@@ -35,7 +35,7 @@ constexpr const char* kFolderName = "C:\\nota_fiscal";
 
 // SQLite's own check of the file; a server keeps its own files sound.
 void checkIntegrity(engine::Storage& storage, check::Problems& problems) {
-    auto* database = dynamic_cast<engine::Database*>(&storage);
+    auto* database = dynamic_cast<engine::SqliteStorage*>(&storage);
     if (!database) return;
     check::attempt(problems, "integrity", [&] {
         engine::Statement integrity(database->handle(), "PRAGMA integrity_check");

@@ -35,7 +35,7 @@ void runUncommitted(engine::Storage& storage, const std::string& sql) {
         connection.exec("ROLLBACK");
         return;
     }
-    auto& database = dynamic_cast<engine::Database&>(storage);
+    auto& database = dynamic_cast<engine::SqliteStorage&>(storage);
     engine::Statement statement = engine::prepareSingle(database.handle(), sql);
     const engine::WriteTransaction neverCommitted(database.handle());
     statement.step();

@@ -75,9 +75,9 @@ void initDatabase(const std::string& folder, bool demo) {
     std::filesystem::create_directories(folder, error);
     if (error) throw std::runtime_error("Cannot create the folder " + folder + ": " + error.message());
 
-    const std::string file = folder + "/" + engine::Database::kFileName;
+    const std::string file = folder + "/" + engine::SqliteStorage::kFileName;
     {
-        engine::Connection connection(file, engine::Connection::Mode::Create);
+        engine::SqliteConnection connection(file, engine::SqliteConnection::Mode::Create);
         refuseExistingTables(connection.handle(), file);
         connection.exec("PRAGMA journal_mode=WAL");  // recorded in the file
         engine::WriteTransaction transaction(connection.handle());

@@ -64,8 +64,8 @@ const std::vector<Product>& products() {
 }  // namespace
 
 void addDemoData(const std::string& folder) {
-    engine::Connection connection(folder + "/" + engine::Database::kFileName,
-                                  engine::Connection::Mode::ReadWrite);
+    engine::SqliteConnection connection(folder + "/" + engine::SqliteStorage::kFileName,
+                                  engine::SqliteConnection::Mode::ReadWrite);
     engine::WriteTransaction transaction(connection.handle());
     SqliteRowWriter writer(connection.handle());
     writeDemoData(writer);

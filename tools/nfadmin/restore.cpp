@@ -38,7 +38,7 @@ private:
 // the database. A damaged database may refuse; the log is looked at again under the lock.
 void emptyTheLog(const std::string& databaseFile) {
     try {
-        engine::Connection connection(databaseFile, engine::Connection::Mode::ReadWrite);
+        engine::SqliteConnection connection(databaseFile, engine::SqliteConnection::Mode::ReadWrite);
         connection.exec("PRAGMA wal_checkpoint(TRUNCATE)");
     } catch (const engine::EngineError&) {
     }
@@ -46,7 +46,7 @@ void emptyTheLog(const std::string& databaseFile) {
 
 // The checked copy as one file, its log emptied and gone, ready to take the database's place.
 void makeStandalone(const std::string& databaseFile) {
-    engine::Connection connection(databaseFile, engine::Connection::Mode::ReadWrite);
+    engine::SqliteConnection connection(databaseFile, engine::SqliteConnection::Mode::ReadWrite);
     connection.exec("PRAGMA journal_mode=DELETE");
 }
 

@@ -9,7 +9,7 @@ namespace nfadmin {
 namespace {
 
 Location inFolder(const std::string& folder) {
-    return {folder, folder + "/" + engine::Database::kFileName};
+    return {folder, folder + "/" + engine::SqliteStorage::kFileName};
 }
 
 }  // namespace

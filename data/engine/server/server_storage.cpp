@@ -62,7 +62,18 @@ ResultColumns resultColumns(ServerConnection& connection, const ServerResult& re
 ServerStorage::ServerStorage(const ServerDatabase& location)
     : connection_(std::make_shared<ServerConnection>(location)) {}
 
+ServerStorage::ServerStorage(std::shared_ptr<ServerConnection> connection)
+    : connection_(std::move(connection)) {}
+
 ServerStorage::~ServerStorage() = default;
+
+bool ServerStorage::isAt(const DatabaseLocation& location) const {
+    return location.onServer() && location.server == this->location();
+}
+
+std::unique_ptr<Storage> ServerStorage::sharedAt(const DatabaseLocation&) const {
+    return std::make_unique<ServerStorage>(connection_);
+}
 
 const ServerDatabase& ServerStorage::location() const { return connection_->location(); }
 

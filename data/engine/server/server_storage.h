@@ -19,11 +19,15 @@ class ServerStorage : public Storage {
 public:
     // Connects; EngineError kServerUnreachable when the server cannot be reached.
     explicit ServerStorage(const ServerDatabase& location);
+    // A second name for a database already open: it shares that connection.
+    explicit ServerStorage(std::shared_ptr<ServerConnection> connection);
     ~ServerStorage() override;
 
     const ServerDatabase& location() const;
     std::string description() const override;
     bool readOnly() const override { return false; }
+    bool isAt(const DatabaseLocation& location) const override;
+    std::unique_ptr<Storage> sharedAt(const DatabaseLocation& location) const override;
 
     ServerConnection& connection() { return *connection_; }
 

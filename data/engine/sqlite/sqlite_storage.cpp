@@ -6,11 +6,10 @@
 
 #include "engine/engine_error.h"
 #include "engine/engine_texts.h"
-#include "engine/ordered_query.h"
-#include "engine/result_set.h"
-#include "engine/table_cursor.h"
 #include "network_filesystem.h"
+#include "sqlite_catalog.h"
 #include "sqlite_connection.h"
+#include "sqlite_result.h"
 #include "sqlite_table_access.h"
 #include "statement.h"
 #include "write_transaction.h"
@@ -56,7 +55,7 @@ constexpr int kSwitchWaitMs = 200;
 
 }  // namespace
 
-Database::Database(const std::string& folder) : folder_(folder) {
+SqliteStorage::SqliteStorage(const std::string& folder) : folder_(folder) {
     struct stat folderInfo {};
     if (::stat(folder.c_str(), &folderInfo) != 0 || !S_ISDIR(folderInfo.st_mode))
         throw EngineError(code::kFolderMissing, {"Database folder does not exist: " + folder});
@@ -78,8 +77,8 @@ Database::Database(const std::string& folder) : folder_(folder) {
                   "), where its locks are not reliable; it was opened read-only. Keep the "
                   "database folder on a local disk, or share it through a database server.";
     }
-    connection_ = std::make_shared<Connection>(
-        path, readOnly ? Connection::Mode::ReadOnly : Connection::Mode::ReadWrite);
+    connection_ = std::make_shared<SqliteConnection>(
+        path, readOnly ? SqliteConnection::Mode::ReadOnly : SqliteConnection::Mode::ReadWrite);
 
     int rc = readSchema(handle());
     // A write-ahead-log file in a folder where its -shm file cannot be made is read as it
@@ -87,7 +86,7 @@ Database::Database(const std::string& folder) : folder_(folder) {
     const int primary = rc & 0xff;
     if ((primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN) && readOnly &&
         !folderWritable && !exists(path + "-shm")) {
-        connection_ = std::make_shared<Connection>(path, Connection::Mode::Immutable);
+        connection_ = std::make_shared<SqliteConnection>(path, SqliteConnection::Mode::Immutable);
         rc = readSchema(handle());
     }
     if ((rc & 0xff) == SQLITE_NOTADB)
@@ -97,15 +96,15 @@ Database::Database(const std::string& folder) : folder_(folder) {
     if (!readOnly) useWriteAheadLog();
 }
 
-Database::Database(const std::string& folder, const Database& openedAs)
+SqliteStorage::SqliteStorage(const std::string& folder, const SqliteStorage& openedAs)
     : folder_(folder), connection_(openedAs.connection_) {
     notice_ = openedAs.notice_;
 }
 
-Database::~Database() = default;
+SqliteStorage::~SqliteStorage() = default;
 
 // WAL is recorded in the file, so every later open (and the sqlite3 shell) finds it.
-void Database::useWriteAheadLog() {
+void SqliteStorage::useWriteAheadLog() {
     sqlite3_busy_timeout(handle(), kSwitchWaitMs);
     const int rc = sqlite3_exec(handle(), "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(handle(), kBusyTimeoutMs);
@@ -115,18 +114,26 @@ void Database::useWriteAheadLog() {
     sqlite3_wal_hook(handle(), &checkpointAfterCommit, nullptr);
 }
 
-std::string Database::filePath() const { return folder_ + "/" + kFileName; }
+std::string SqliteStorage::filePath() const { return folder_ + "/" + kFileName; }
 
-bool Database::readOnly() const { return sqlite3_db_readonly(handle(), "main") == 1; }
+bool SqliteStorage::readOnly() const { return sqlite3_db_readonly(handle(), "main") == 1; }
 
-sqlite3* Database::handle() const { return connection_->handle(); }
+bool SqliteStorage::isAt(const DatabaseLocation& location) const {
+    return !location.onServer() && sameFolder(folder_, location.folder);
+}
 
-std::unique_ptr<TableAccess> Database::openAccess(const std::string& table,
+std::unique_ptr<Storage> SqliteStorage::sharedAt(const DatabaseLocation& location) const {
+    return std::make_unique<SqliteStorage>(location.folder, *this);
+}
+
+sqlite3* SqliteStorage::handle() const { return connection_->handle(); }
+
+std::unique_ptr<TableAccess> SqliteStorage::openAccess(const std::string& table,
                                                   const std::string& indexName) {
     return openSqliteTable(connection_, folder_, table, indexName);
 }
 
-std::unique_ptr<TableAccess> Database::openOrderedAccess(const std::string& table,
+std::unique_ptr<TableAccess> SqliteStorage::openOrderedAccess(const std::string& table,
                                                          const std::string& column) {
     const std::string index = indexForOrder(handle(), table, column);
     return index.empty() ? nullptr : openSqliteTable(connection_, folder_, table, index);
@@ -134,14 +141,14 @@ std::unique_ptr<TableAccess> Database::openOrderedAccess(const std::string& tabl
 
 // The engine's rule has let only a query through; SQLite's own verdict on the prepared
 // statement stands behind it.
-std::unique_ptr<ResultSet> Database::readQuery(const std::string& sql) {
+std::unique_ptr<ResultSet> SqliteStorage::readQuery(const std::string& sql) {
     Statement statement = prepareSingle(handle(), sql);
     if (!sqlite3_stmt_readonly(statement.handle()) || sqlite3_column_count(statement.handle()) == 0)
         throw EngineError(code::kSqlRefused, {texts::kSelectOnly});
-    return std::make_unique<ResultSet>(statement.release());
+    return readSqliteResult(std::move(statement));
 }
 
-void Database::run(const std::string& sql) {
+void SqliteStorage::run(const std::string& sql) {
     Statement statement = prepareSingle(handle(), sql);
     if (readOnly()) {
         if (!sqlite3_stmt_readonly(statement.handle()))

@@ -27,7 +27,7 @@ std::string textColumn(const Statement& statement, int column) {
 
 class SqliteTableAccess : public TableAccess {
 public:
-    SqliteTableAccess(std::shared_ptr<Connection> connection, const std::string& folder,
+    SqliteTableAccess(std::shared_ptr<SqliteConnection> connection, const std::string& folder,
                       const std::string& table, const std::string& indexName);
     // The statements go before the connection they were prepared on.
     ~SqliteTableAccess() override = default;
@@ -44,7 +44,7 @@ private:
     Statement& statement(CursorQuery query);
     void change(const std::string& sql, const std::vector<Value>& params, const char* goneText);
 
-    std::shared_ptr<Connection> connection_;
+    std::shared_ptr<SqliteConnection> connection_;
     sqlite3* db_;
     std::string lockFile_;
     std::string databaseFile_;  // lock files take its group and mode
@@ -53,7 +53,7 @@ private:
     std::unordered_map<std::string, Statement> writes_;
 };
 
-SqliteTableAccess::SqliteTableAccess(std::shared_ptr<Connection> connection,
+SqliteTableAccess::SqliteTableAccess(std::shared_ptr<SqliteConnection> connection,
                                      const std::string& folder, const std::string& table,
                                      const std::string& indexName)
     : connection_(std::move(connection)), db_(connection_->handle()) {
@@ -103,7 +103,7 @@ SqliteTableAccess::SqliteTableAccess(std::shared_ptr<Connection> connection,
         names_.index = quotedName(index);
     }
     lockFile_ = folder + "/" + lowerCase(shape_.table) + ".lck";
-    databaseFile_ = folder + "/" + Database::kFileName;
+    databaseFile_ = folder + "/" + SqliteStorage::kFileName;
 }
 
 Statement& SqliteTableAccess::statement(CursorQuery query) {
@@ -178,7 +178,7 @@ std::unique_ptr<RecordLock> SqliteTableAccess::lock(std::int64_t rowid) {
 
 }  // namespace
 
-std::unique_ptr<TableAccess> openSqliteTable(std::shared_ptr<Connection> connection,
+std::unique_ptr<TableAccess> openSqliteTable(std::shared_ptr<SqliteConnection> connection,
                                              const std::string& folder, const std::string& table,
                                              const std::string& indexName) {
     return std::make_unique<SqliteTableAccess>(std::move(connection), folder, table, indexName);

@@ -9,11 +9,11 @@
 
 namespace engine {
 
-class Connection;
+class SqliteConnection;
 
 // Reads the table's columns and the named index (empty: none); EngineError kTableMissing or
 // kIndexMissing when either is not there. Keeps `connection` for its own lifetime.
-std::unique_ptr<TableAccess> openSqliteTable(std::shared_ptr<Connection> connection,
+std::unique_ptr<TableAccess> openSqliteTable(std::shared_ptr<SqliteConnection> connection,
                                              const std::string& folder, const std::string& table,
                                              const std::string& indexName);
 
