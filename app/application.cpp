@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "desktop_identity.h"
+#include "first_database.h"
 #include "locale_settings.h"
 #include "principal.h"
 #include "qt_translations.h"
@@ -30,6 +31,7 @@ Application::~Application() = default;
 
 int Application::run() {
     setQuitOnLastWindowClosed(false);
+    createDatabaseOnFirstStart();
     screens_ = std::make_unique<Screens>();
     TForm1& mainMenu = screens_->mainWindow();
     connect(&mainMenu, &TForm1::closed, this, [] { QCoreApplication::exit(0); });

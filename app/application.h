@@ -18,8 +18,9 @@ public:
     Application(int& argc, char** argv);
     ~Application() override;
 
-    // Creates the screens, shows the main menu and processes events until the main menu is
-    // closed; then destroys the screens. Returns the event loop's exit code.
+    // Makes the database on a first start (first_database.h), creates the screens, shows the
+    // main menu and processes events until the main menu is closed; then destroys the screens.
+    // Returns the event loop's exit code.
     int run();
 
 protected:

@@ -33,8 +33,6 @@ public:
 
     // The shown field of the current record; nullptr while the data set is closed.
     Field* field() const;
-    // Whether the edit holds typed text not yet written to the field.
-    bool textModified() const { return modified_; }
 
     void activeChanged() override;
     void dataSetChanged() override;

@@ -3,61 +3,35 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QPainter>
-#include <QScrollBar>
 #include <QTimer>
 
 #include "abandoned_press.h"
 #include "data_set.h"
-#include "data_source.h"
-#include "screen_font.h"
 #include "event_guard.h"
-#include "grid_cell_editor.h"
 #include "grid_painter.h"
-
-namespace {
-
-// The vertical scroll bar tells only where the current record is: top, middle or bottom.
-constexpr int scrollTop = 0;
-constexpr int scrollMiddle = 2;
-constexpr int scrollBottom = 4;
-
-}  // namespace
+#include "screen_font.h"
 
 DBGrid::DBGrid(QWidget* parent) : QAbstractScrollArea(parent), titleFont_(screenFont()) {
     setFocusPolicy(Qt::StrongFocus);
     setBorderStyle(BorderStyle::Single);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setMouseTracking(true);
-
-    QScrollBar* bar = verticalScrollBar();
-    bar->setRange(scrollTop, scrollBottom);
-    bar->setSingleStep(1);
-    bar->setPageStep(1);
-    connect(bar, &QAbstractSlider::actionTriggered, this,
-            [this](int action) { guarded([&] { scrollBarAction(action); }); });
-    connect(bar, &QAbstractSlider::sliderReleased, this,
-            [this] { guarded([&] { scrollBarReleased(); }); });
-
-    editor_ = new GridCellEditor(this);
-    connect(editor_, &QLineEdit::textEdited, this, [this] { guarded([&] { cellTextEdited(); }); });
 }
 
 DBGrid::~DBGrid() {
-    link_.join(nullptr);
+    data_.join(nullptr);
     // Gone before the grid's members, so its last focus change finds the grid whole.
-    delete editor_;
+    editor_.destroyEditor();
 }
 
 // ---- Settings ------------------------------------------------------------------------------
 
 void DBGrid::setDataSource(DataSource* source) {
-    if (link_.join(source)) activeChanged();
+    if (data_.join(source)) activeChanged();
 }
 
 void DBGrid::setOptions(GridOptions options) {
     options_ = options;
-    if (!canEditCells()) closeEditor();
+    if (!canEditCells()) editor_.close();
     rebuildColumns();
 }
 
@@ -76,171 +50,114 @@ void DBGrid::setTitleFont(const QFont& font) {
     rebuildColumns();
 }
 
-QString DBGrid::columnTitle(int column) const { return columns_.at(column).title; }
+QString DBGrid::columnTitle(int column) const { return data_.columns().at(column).title; }
 
-int DBGrid::columnWidth(int column) const { return columns_.at(column).width; }
+int DBGrid::columnWidth(int column) const { return data_.columns().at(column).width; }
 
-Field* DBGrid::columnField(int column) const { return columns_.at(column).field; }
+Field* DBGrid::columnField(int column) const { return data_.columns().at(column).field; }
 
-bool DBGrid::isEditorOpen() const { return editorMode_ && !editor_->isHidden(); }
+void DBGrid::setCurrentColumn(int column) { cursor_.setColumn(column); }
 
-QLineEdit* DBGrid::cellEditor() const { return editor_; }
+bool DBGrid::isEditorOpen() const { return editor_.isShown(); }
 
-// ---- State ---------------------------------------------------------------------------------
+QLineEdit* DBGrid::cellEditor() const { return editor_.editor(); }
 
-DataSet* DBGrid::dataSet() const { return link_.dataSet(); }
+int DBGrid::visibleRowCount() const { return scrolling_.visibleRowCount(); }
 
-bool DBGrid::isActive() const {
-    DataSet* data = dataSet();
-    return data && data->active() && columns_.count() > 0;
+int DBGrid::currentRowSlot() { return scrolling_.currentSlot(); }
+
+QString DBGrid::cellText(int slot, int column) {
+    const GridRowWindow& rows = scrolling_.rows();
+    if (column < 0 || column >= columnCount()) return {};
+    return rows.displayText(*columnField(column), slot);
 }
 
-Field* DBGrid::currentField() const {
-    if (!isActive() || currentColumn_ >= columns_.count()) return nullptr;
-    return columns_.at(currentColumn_).field;
+QRect DBGrid::titleRect(int column) const { return scrolling_.geometry().titleRect(column); }
+
+QRect DBGrid::rowRect(int slot) const { return scrolling_.geometry().rowRect(slot); }
+
+QRect DBGrid::cellRect(int slot, int column) const {
+    return scrolling_.geometry().cellRect(slot, column);
 }
 
-bool DBGrid::canEditCells() const {
-    return options_.testFlag(dgEditing) && !options_.testFlag(dgRowSelect);
+void DBGrid::rebuildColumns() {
+    data_.rebuildColumns(fontMetrics(), QFontMetrics(titleFont_), options_.testFlag(dgTitles));
+    cursor_.keepWithinColumns();
+    scrolling_.invalidateRows();
+    scrolling_.updateScrollBars();
 }
-
-bool DBGrid::canModifyRows() const { return isActive() && dataSet()->modifiable(); }
-
-// A new row nobody has typed into yet.
-bool DBGrid::onUnchangedNewRow() const {
-    DataSet* data = dataSet();
-    return data && data->state() == DataSet::State::Insert && !data->modified() && !cellModified_;
-}
-
-bool DBGrid::newRowAtEnd() { return dataSet()->neighbours(1, true).empty(); }
 
 // ---- What the data source tells the grid ---------------------------------------------------
 
 void DBGrid::activeChanged() {
-    cellModified_ = false;
-    currentColumn_ = 0;
-    leftColumn_ = 0;
+    editor_.dropUnwrittenText();
+    cursor_.reset();
+    scrolling_.resetLeftColumn();
     rebuildColumns();
-    if (!isActive()) closeEditor();
+    if (!data_.active()) editor_.close();
 }
 
 void DBGrid::dataSetChanged() {
-    cellModified_ = false;
-    reloadEditorTextIfChanged();
-    invalidateRows();
+    editor_.dropUnwrittenText();
+    editor_.reloadTextIfChanged();
+    scrolling_.invalidateRows();
 }
 
 void DBGrid::dataSetScrolled() {
-    cellModified_ = false;
-    reloadEditorTextIfChanged();
-    invalidateRows();
+    editor_.dropUnwrittenText();
+    editor_.reloadTextIfChanged();
+    scrolling_.invalidateRows();
 }
 
 void DBGrid::recordChanged(Field* field) {
-    if (field && field == currentField()) cellModified_ = false;
-    if (!cellModified_) reloadEditorTextIfChanged();
+    if (field && field == currentField()) editor_.dropUnwrittenText();
+    if (!editor_.hasUnwrittenText()) editor_.reloadTextIfChanged();
     viewport()->update();
 }
 
 void DBGrid::editingChanged() {
-    DataSet* data = dataSet();
+    DataSet* data = data_.dataSet();
     if (!data || !data->pending()) {
-        cellModified_ = false;
-        reloadEditorTextIfChanged();
+        editor_.dropUnwrittenText();
+        editor_.reloadTextIfChanged();
     }
     viewport()->update();
 }
 
-void DBGrid::updateData() {
-    if (cellModified_) writeCell();
-}
+void DBGrid::updateData() { editor_.write(); }
 
 bool DBGrid::focusField(Field* field) {
-    const int column = columns_.indexOf(field);
+    const int column = data_.columns().indexOf(field);
     if (column < 0 || !canEditCells()) return false;
-    currentColumn_ = column;
-    ensureColumnVisible(column);
+    cursor_.showColumn(column);
     setFocus(Qt::OtherFocusReason);
-    openEditor();
+    editor_.open();
     return true;
 }
 
-// ---- The cell editor -----------------------------------------------------------------------
+// ---- The current cell, as the cell editor sees it -----------------------------------------
 
-void DBGrid::openEditor() {
-    if (!canEditCells() || !isActive()) return;
-    editorMode_ = true;
-    loadEditorText();
-    placeEditor();
-    editor_->show();
-    if (hasFocus()) editor_->setFocus(Qt::OtherFocusReason);
+Field* DBGrid::currentField() const { return cursor_.field(); }
+
+bool DBGrid::canEditCells() const { return cellsEditable(options_); }
+
+QRect DBGrid::currentCellRect() {
+    const int slot = scrolling_.currentSlot();
+    const GridGeometry geometry = scrolling_.geometry();
+    QRect cell = geometry.cellRect(slot, cursor_.column());
+    cell.setLeft(std::max(cell.left(), geometry.fixedWidth()));  // never over the indicator
+    return cell;
 }
 
-// Closing drops text not yet written; the callers write it first where it is to be kept.
-void DBGrid::closeEditor() {
-    editorMode_ = false;
-    cellModified_ = false;
-    if (editor_->isHidden()) return;
-    // Hand the focus to the grid before hiding, so it does not wander to another control.
-    if (editor_->hasFocus()) setFocus(Qt::OtherFocusReason);
-    editor_->hide();
-    viewport()->update();
-}
+bool DBGrid::beginRowEdit() { return data_.beginRowEdit(); }
 
-void DBGrid::loadEditorText() {
-    cellModified_ = false;
-    Field* field = currentField();
-    editor_->setText(field ? field->editText() : QString());
-    editor_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    editor_->selectAll();
-}
+void DBGrid::gridKeyPressed(QKeyEvent* event) { keys_.press(event); }
 
-void DBGrid::reloadEditorTextIfChanged() {
-    if (!editorMode_) return;
-    Field* field = currentField();
-    const QString text = field ? field->editText() : QString();
-    if (editor_->text() != text) {
-        editor_->setText(text);
-        editor_->selectAll();
-    }
-}
+void DBGrid::editorFocusLost(QFocusEvent* event) { focusLeftGrid(event); }
 
-void DBGrid::writeCell() {
-    Field* field = currentField();
-    if (!field || !cellModified_) return;
-    field->setText(editor_->text());  // the conversion's message leaves the text in the cell
-    cellModified_ = false;
-    reloadEditorTextIfChanged();
-}
+// ---- Focus ---------------------------------------------------------------------------------
 
-bool DBGrid::beginCellChange() {
-    if (!isActive() || !link_.source()) return false;
-    return link_.source()->edit();
-}
-
-// Any change of the editor's text, also one that came by the mouse.
-void DBGrid::cellTextEdited() {
-    DataSet* data = dataSet();
-    if (!data || !data->pending()) {
-        const QString typed = editor_->text();
-        bool editing = false;
-        try {
-            editing = beginCellChange();
-        } catch (...) {
-            loadEditorText();
-            throw;
-        }
-        if (!editing) {
-            loadEditorText();
-            return;
-        }
-        if (editor_->text() != typed) editor_->setText(typed);
-    }
-    cellModified_ = true;
-    viewport()->update();
-}
-
-bool DBGrid::hasFocusWithin() const { return hasFocus() || editor_->hasFocus(); }
+bool DBGrid::hasFocusWithin() const { return hasFocus() || editor_.hasFocus(); }
 
 // Focus went from the grid or its editor to another control of the same window.
 void DBGrid::focusLeftGrid(QFocusEvent* event) {
@@ -250,18 +167,18 @@ void DBGrid::focusLeftGrid(QFocusEvent* event) {
     if (!now || now == this || isAncestorOf(now) || now->window() != window()) return;
     guarded([&] {
         viewport()->update();
-        DataSet* data = dataSet();
+        DataSet* data = data_.dataSet();
         if (!data || !data->active()) {
-            closeEditor();
+            editor_.close();
             return;
         }
-        if (options_.testFlag(dgCancelOnExit) && onUnchangedNewRow()) {
+        if (options_.testFlag(dgCancelOnExit) && cursor_.onUnchangedNewRow()) {
             data->cancel();
-            closeEditor();
+            editor_.close();
             return;
         }
         try {
-            writeCell();
+            editor_.write();
         } catch (...) {
             // Reported now; the press that moved the focus, if any, goes no further.
             QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
@@ -269,147 +186,8 @@ void DBGrid::focusLeftGrid(QFocusEvent* event) {
             abandonMousePress();
             return;
         }
-        closeEditor();
+        editor_.close();
     });
-}
-
-// ---- Layout --------------------------------------------------------------------------------
-
-int DBGrid::rowHeight() const { return fontMetrics().height() + 3; }
-
-int DBGrid::titleHeight() const { return QFontMetrics(titleFont_).height() + 4; }
-
-GridGeometry DBGrid::geometryNow() const {
-    return GridGeometry(columns_, options_, rowHeight(), titleHeight(), viewport()->size(), leftColumn_);
-}
-
-void DBGrid::rebuildColumns() {
-    DataSet* data = dataSet();
-    if (data && data->active())
-        columns_.build(*data, fontMetrics(), QFontMetrics(titleFont_), options_.testFlag(dgTitles));
-    else
-        columns_.clear();
-    if (currentColumn_ >= columns_.count()) currentColumn_ = 0;
-    invalidateRows();
-    updateScrollBars();
-}
-
-void DBGrid::invalidateRows() {
-    rows_.invalidate();
-    scheduleRelayout();
-    viewport()->update();
-}
-
-// Layout waits until the data set has finished what it is doing.
-void DBGrid::scheduleRelayout() {
-    if (relayoutQueued_) return;
-    relayoutQueued_ = true;
-    QTimer::singleShot(0, this, [this] { guarded([&] { relayout(); }); });
-}
-
-void DBGrid::relayout() {
-    relayoutQueued_ = false;
-    ensureRows();
-    updateScrollBars();
-    placeEditor();
-}
-
-void DBGrid::ensureRows() {
-    if (!rows_.stale()) return;
-    const std::optional<int> moved = moveHint_;
-    moveHint_.reset();
-    DataSet* data = dataSet();
-    if (!isActive()) {
-        rows_.clear();
-        return;
-    }
-    const GridGeometry geometry = geometryNow();
-    rows_.rebuild(*data, geometry.fullRows(), geometry.drawnRows(), moved);
-}
-
-int DBGrid::visibleRowCount() const { return geometryNow().fullRows(); }
-
-int DBGrid::currentRowSlot() {
-    ensureRows();
-    return rows_.currentSlot();
-}
-
-QString DBGrid::cellText(int slot, int column) {
-    ensureRows();
-    if (column < 0 || column >= columns_.count()) return {};
-    return rows_.displayText(*columns_.at(column).field, slot);
-}
-
-QRect DBGrid::titleRect(int column) const { return geometryNow().titleRect(column); }
-
-QRect DBGrid::rowRect(int slot) const { return geometryNow().rowRect(slot); }
-
-QRect DBGrid::cellRect(int slot, int column) const { return geometryNow().cellRect(slot, column); }
-
-// The grid scrolls sideways by whole columns: the column comes in as the left one, or as far
-// right as it shows whole (a column wider than the grid becomes the left one).
-void DBGrid::ensureColumnVisible(int column) {
-    if (column < 0 || column >= columns_.count()) return;
-    const GridGeometry geometry = geometryNow();
-    int left = std::min(leftColumn_, column);
-    while (left < column && left + geometry.wholeColumnsFrom(left) <= column) ++left;
-    if (left != leftColumn_) {
-        leftColumn_ = left;
-        updateScrollBars();
-    }
-    placeEditor();
-    viewport()->update();
-}
-
-void DBGrid::updateScrollBars() {
-    const GridGeometry geometry = geometryNow();
-    QScrollBar* across = horizontalScrollBar();  // its value is the left column
-    const int lastLeft = geometry.lastLeftColumn();
-    settingScrollBar_ = true;
-    leftColumn_ = std::clamp(leftColumn_, 0, lastLeft);
-    across->setRange(0, lastLeft);
-    across->setPageStep(geometry.wholeColumnsFrom(leftColumn_));
-    across->setSingleStep(1);
-    across->setValue(leftColumn_);
-
-    verticalScrollBar()->setValue(scrollPosition());
-    settingScrollBar_ = false;
-}
-
-int DBGrid::scrollPosition() const {
-    if (!rows_.hasCurrent() || rows_.stale() || rows_.atTop()) return scrollTop;
-    return rows_.atBottom() ? scrollBottom : scrollMiddle;
-}
-
-void DBGrid::placeEditor() {
-    if (!editorMode_) return;
-    if (!isActive() || currentColumn_ >= columns_.count()) {
-        closeEditor();
-        return;
-    }
-    ensureRows();
-    const GridGeometry geometry = geometryNow();
-    QRect cell = geometry.cellRect(rows_.currentSlot(), currentColumn_);
-    cell.setLeft(std::max(cell.left(), geometry.fixedWidth()));  // never over the indicator
-    editor_->setFont(font());
-    editor_->setGeometry(cell);
-}
-
-void DBGrid::scrollContentsBy(int, int) {
-    if (settingScrollBar_) return;
-    leftColumn_ = horizontalScrollBar()->value();
-    placeEditor();
-    viewport()->update();
-}
-
-void DBGrid::setCurrentColumn(int column) {
-    if (column < 0 || column >= columns_.count()) return;
-    if (column != currentColumn_) {
-        writeCell();
-        currentColumn_ = column;
-        if (editorMode_) loadEditorText();
-    }
-    ensureColumnVisible(column);
 }
 
 // ---- Events --------------------------------------------------------------------------------
@@ -434,13 +212,13 @@ void DBGrid::changeEvent(QEvent* event) {
 
 void DBGrid::paintEvent(QPaintEvent* event) {
     guarded([&] {
-        ensureRows();
+        const GridRowWindow& rows = scrolling_.rows();
         QPainter painter(viewport());
-        const GridGeometry geometry = geometryNow();
-        GridPaintState state{geometry, columns_, rows_, options_, font(), titleFont_, palette()};
-        state.currentColumn = currentColumn_;
+        const GridGeometry geometry = scrolling_.geometry();
+        GridPaintState state{geometry, data_.columns(), rows, options_, font(), titleFont_, palette()};
+        state.currentColumn = cursor_.column();
         state.focused = hasFocusWithin();
-        DataSet* data = dataSet();
+        DataSet* data = data_.dataSet();
         if (data && data->state() == DataSet::State::Edit) state.mark = GridPaintState::Mark::Edit;
         if (data && data->state() == DataSet::State::Insert) state.mark = GridPaintState::Mark::Insert;
         paintGrid(painter, event->rect(), state);
@@ -450,20 +228,22 @@ void DBGrid::paintEvent(QPaintEvent* event) {
 void DBGrid::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     guarded([&] {
-        invalidateRows();
-        updateScrollBars();
+        scrolling_.invalidateRows();
+        scrolling_.updateScrollBars();
     });
 }
 
+void DBGrid::scrollContentsBy(int, int) { scrolling_.horizontalBarMoved(); }
+
 void DBGrid::keyPressEvent(QKeyEvent* event) {
     guarded([&] {
-        if (!handleKey(event)) event->ignore();
+        if (!keys_.press(event)) event->ignore();
     });
 }
 
 void DBGrid::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
-    if (isEditorOpen()) editor_->setFocus(event->reason());
+    editor_.takeFocus(event->reason());
     viewport()->update();
 }
 
@@ -471,4 +251,41 @@ void DBGrid::focusOutEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusOutEvent(event);
     focusLeftGrid(event);
     viewport()->update();
+}
+
+void DBGrid::mousePressEvent(QMouseEvent* event) {
+    guarded([&] {
+        if (event->button() != Qt::LeftButton) return;
+        if (!hasFocusWithin()) {
+            setFocus(Qt::MouseFocusReason);
+            // A control that would not let the focus go keeps it, and the click is over.
+            if (isActiveWindow() && !hasFocusWithin()) return;
+        }
+        mouse_.press(event->position().toPoint());
+    });
+}
+
+void DBGrid::mouseMoveEvent(QMouseEvent* event) {
+    guarded([&] {
+        mouse_.move(event->position().toPoint(), event->buttons().testFlag(Qt::LeftButton));
+    });
+}
+
+void DBGrid::mouseReleaseEvent(QMouseEvent* event) {
+    guarded([&] {
+        if (event->button() == Qt::LeftButton) mouse_.release(event->position().toPoint());
+    });
+}
+
+// The first click of the double-click has already made its row current.
+void DBGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    guarded([&] {
+        if (event->button() == Qt::LeftButton) emit doubleClicked();
+    });
+}
+
+void DBGrid::wheelEvent(QWheelEvent* event) {
+    guarded([&] {
+        if (scrolling_.wheel(event->angleDelta().y())) event->accept();
+    });
 }

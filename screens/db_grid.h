@@ -4,6 +4,12 @@
 // allow. It never holds the data set's rows: each layout reads only the rows on screen around
 // the current record, so a table of a million rows behaves like one of ten.
 //
+// The grid is the widget, hears its data source and hands each event to the part it concerns.
+// The parts, each using only those before it: GridData (the data source and the columns),
+// GridEditorHost (the cell editor, which knows the grid as a GridCellSite), GridScrolling (the
+// rows on screen and the scroll bars), GridCursor (the current cell), GridKeys and GridMouse
+// (the input); paintGrid draws it all.
+//
 //   auto* grid = new DBGrid(panel);
 //   grid->setObjectName("DBGrid1");
 //   grid->setBorderStyle(DBGrid::BorderStyle::None);
@@ -11,21 +17,21 @@
 
 #include <QAbstractScrollArea>
 #include <QFont>
-#include <optional>
 
 #include "data_link.h"
-#include "grid_columns.h"
-#include "grid_geometry.h"
+#include "grid_cell_site.h"
+#include "grid_cursor.h"
+#include "grid_data.h"
+#include "grid_editor_host.h"
+#include "grid_keys.h"
+#include "grid_mouse.h"
 #include "grid_options.h"
-#include "grid_row_window.h"
-#include "source_link.h"
+#include "grid_scrolling.h"
 
-class DataSet;
 class Field;
-class GridCellEditor;
 class QLineEdit;
 
-class DBGrid : public QAbstractScrollArea, public DataLink {
+class DBGrid : public QAbstractScrollArea, public DataLink, private GridCellSite {
     Q_OBJECT
 public:
     enum class BorderStyle { None, Single };
@@ -34,7 +40,7 @@ public:
     ~DBGrid() override;
 
     void setDataSource(DataSource* source);
-    DataSource* dataSource() const { return link_.source(); }
+    DataSource* dataSource() const { return data_.source(); }
 
     void setOptions(GridOptions options);
     GridOptions options() const { return options_; }
@@ -44,11 +50,11 @@ public:
     const QFont& titleFont() const { return titleFont_; }
 
     // Columns in display order (the user may reorder them by dragging their titles).
-    int columnCount() const { return columns_.count(); }
+    int columnCount() const { return data_.columns().count(); }
     QString columnTitle(int column) const;
     int columnWidth(int column) const;
     Field* columnField(int column) const;
-    int currentColumn() const { return currentColumn_; }
+    int currentColumn() const { return cursor_.column(); }
     // Moves to another column of the current row, writing the cell being typed first.
     void setCurrentColumn(int column);
 
@@ -92,80 +98,25 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    friend class GridCellEditor;
+    // The current cell, as the cell editor sees it.
+    Field* currentField() const override;
+    bool canEditCells() const override;
+    QRect currentCellRect() override;
+    bool beginRowEdit() override;
+    void gridKeyPressed(QKeyEvent* event) override;
+    void editorFocusLost(QFocusEvent* event) override;
 
-    DataSet* dataSet() const;
-    bool isActive() const;
-    Field* currentField() const;
-    bool canEditCells() const;
-    bool canModifyRows() const;
-    bool onUnchangedNewRow() const;
-    bool newRowAtEnd();
-
-    // The key table; returns false for keys the grid leaves to others (grid_keys.cpp).
-    bool handleKey(QKeyEvent* event);
-    bool handleControlKey(int key);
-    void nextRow();
-    void priorRow();
-    void tab(bool forward);
-    void moveRows(int distance);
-    void deleteRow();
-    void escape();
-    void enter();
-    void typeIntoCell(QKeyEvent* event);
-
-    // Mouse (grid_mouse.cpp).
-    void pressAt(QPoint position);
-    void dragTo(QPoint position);
-    void releaseAt(QPoint position);
-    void updateHoverCursor(QPoint position);
-    void scrollBarAction(int action);
-    void scrollBarReleased();
-
-    // The cell editor.
-    void openEditor();
-    void closeEditor();
-    void loadEditorText();
-    void reloadEditorTextIfChanged();
-    void writeCell();          // writes unwritten text to the current field; throws on failure
-    bool beginCellChange();    // asks the data source to start editing the row
-    void cellTextEdited();
     void focusLeftGrid(QFocusEvent* event);
     bool hasFocusWithin() const;
-
-    // Layout.
     void rebuildColumns();
-    void invalidateRows();
-    void scheduleRelayout();
-    void relayout();
-    void ensureRows();
-    void ensureColumnVisible(int column);
-    void updateScrollBars();
-    int scrollPosition() const;
-    void placeEditor();
-    GridGeometry geometryNow() const;
-    int rowHeight() const;
-    int titleHeight() const;
 
-    SourceLink link_{*this};
     GridOptions options_ = defaultGridOptions;
     BorderStyle borderStyle_ = BorderStyle::Single;
     QFont titleFont_;
-    GridColumns columns_;
-    GridRowWindow rows_;
-    std::optional<int> moveHint_;  // distance of the grid's own last move, for the row window
-    int currentColumn_ = 0;
-    int leftColumn_ = 0;           // the first column shown beside the indicator
-    GridCellEditor* editor_ = nullptr;
-    bool editorMode_ = false;      // the editor stays open as the current cell moves
-    bool cellModified_ = false;    // the editor holds text not yet written to its field
-    bool relayoutQueued_ = false;
-    bool settingScrollBar_ = false;
-
-    struct TitleDrag {
-        enum class Kind { None, Resize, Move } kind = Kind::None;
-        int column = -1;
-        QPoint start;
-        bool moved = false;
-    } drag_;
+    GridData data_{*this};
+    GridEditorHost editor_{*this, *this};
+    GridScrolling scrolling_{*this, data_, options_, titleFont_, editor_};
+    GridCursor cursor_{data_, scrolling_, editor_};
+    GridKeys keys_{*this, options_, data_, cursor_, scrolling_, editor_};
+    GridMouse mouse_{*this, options_, data_, cursor_, scrolling_, editor_};
 };

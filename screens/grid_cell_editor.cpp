@@ -3,11 +3,12 @@
 #include <QApplication>
 #include <QKeyEvent>
 
-#include "db_grid.h"
 #include "event_guard.h"
 #include "field.h"
+#include "grid_cell_site.h"
 
-GridCellEditor::GridCellEditor(DBGrid* grid) : QLineEdit(grid->viewport()), grid_(grid) {
+GridCellEditor::GridCellEditor(GridCellSite& site, QWidget* viewport)
+    : QLineEdit(viewport), site_(site) {
     setObjectName(QStringLiteral("InplaceEditor"));
     setFrame(false);
     setContextMenuPolicy(Qt::NoContextMenu);
@@ -70,7 +71,7 @@ bool GridCellEditor::changesText(const QKeyEvent* event) {
 void GridCellEditor::keyPressEvent(QKeyEvent* event) {
     guarded([&] {
         if (belongsToGrid(event)) {
-            grid_->handleKey(event);
+            site_.gridKeyPressed(event);
             return;
         }
         if (event->key() == Qt::Key_F2) {
@@ -87,17 +88,17 @@ void GridCellEditor::typeKey(QKeyEvent* event) { editKey(event); }
 void GridCellEditor::editKey(QKeyEvent* event) {
     const QString text = event->text();
     if (!text.isEmpty() && text.at(0).isPrint()) {
-        Field* field = grid_->currentField();
+        Field* field = site_.currentField();
         if (field && !field->acceptsChar(text.at(0))) {
             QApplication::beep();
             return;
         }
     }
-    if (changesText(event) && !grid_->beginCellChange()) return;
+    if (changesText(event) && !site_.beginRowEdit()) return;
     QLineEdit::keyPressEvent(event);
 }
 
 void GridCellEditor::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    grid_->focusLeftGrid(event);
+    site_.editorFocusLost(event);
 }

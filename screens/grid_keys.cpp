@@ -1,99 +1,109 @@
-// The grid's keys: moving between rows and cells, new rows at the end, inserting and deleting
-// rows, and opening, writing and restoring the cell editor.
+#include "grid_keys.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 
 #include "confirm_delete.h"
 #include "data_set.h"
-#include "db_grid.h"
-#include "grid_cell_editor.h"
+#include "grid_cursor.h"
+#include "grid_data.h"
+#include "grid_editor_host.h"
+#include "grid_scrolling.h"
 
-bool DBGrid::handleKey(QKeyEvent* event) {
-    if (!isActive()) return false;
+GridKeys::GridKeys(QWidget& grid, const GridOptions& options, GridData& data, GridCursor& cursor,
+                   GridScrolling& scrolling, GridEditorHost& editor)
+    : grid_(grid), options_(options), data_(data), cursor_(cursor), scrolling_(scrolling),
+      editor_(editor) {}
+
+bool GridKeys::press(QKeyEvent* event) {
+    if (!data_.active()) return false;
     const int key = event->key();
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (modifiers.testFlag(Qt::AltModifier)) return false;
-    if (modifiers.testFlag(Qt::ControlModifier)) return handleControlKey(key);
+    if (modifiers.testFlag(Qt::ControlModifier)) return pressWithControl(key);
 
+    const int lastColumn = data_.columns().count() - 1;
     switch (key) {
     case Qt::Key_Up:
-        priorRow();
+        cursor_.priorRow();
         return true;
     case Qt::Key_Down:
-        nextRow();
+        cursor_.nextRow();
         return true;
     case Qt::Key_PageUp:
-        moveRows(-visibleRowCount());
+        scrolling_.moveRows(-scrolling_.visibleRowCount());
         return true;
     case Qt::Key_PageDown:
-        moveRows(visibleRowCount());
+        scrolling_.moveRows(scrolling_.visibleRowCount());
         return true;
     case Qt::Key_Home:
-        setCurrentColumn(0);
+        cursor_.setColumn(0);
         return true;
     case Qt::Key_End:
-        setCurrentColumn(columnCount() - 1);
+        cursor_.setColumn(lastColumn);
         return true;
     case Qt::Key_Left:
-        if (currentColumn_ > 0) setCurrentColumn(currentColumn_ - 1);
+        if (cursor_.column() > 0) cursor_.setColumn(cursor_.column() - 1);
         return true;
     case Qt::Key_Right:
-        if (currentColumn_ < columnCount() - 1) setCurrentColumn(currentColumn_ + 1);
+        if (cursor_.column() < lastColumn) cursor_.setColumn(cursor_.column() + 1);
         return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
         if (!options_.testFlag(dgTabs)) return false;
-        tab(key == Qt::Key_Tab && !modifiers.testFlag(Qt::ShiftModifier));
+        cursor_.tab(key == Qt::Key_Tab && !modifiers.testFlag(Qt::ShiftModifier));
         return true;
     case Qt::Key_Insert:
         if (modifiers != Qt::NoModifier) return false;
-        if (canModifyRows()) dataSet()->insert();
+        if (data_.modifiable()) data_.dataSet()->insert();
         return true;
     case Qt::Key_Escape:
         escape();
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (!canEditCells()) return false;
+        if (!cellsEditable(options_)) return false;
         enter();
         return true;
     case Qt::Key_F2:
-        if (!canEditCells()) return false;
-        openEditor();
+        if (!cellsEditable(options_)) return false;
+        editor_.open();
         return true;
     default:
         break;
     }
+    // A character typed on the grid opens the editor over the current cell and goes into it.
     const QString text = event->text();
     const bool typing = key == Qt::Key_Backspace || (!text.isEmpty() && text.at(0).isPrint());
-    if (!typing || !canEditCells()) return false;
-    typeIntoCell(event);
+    if (!typing || !cellsEditable(options_)) return false;
+    editor_.typeKey(event);
     return true;
 }
 
-bool DBGrid::handleControlKey(int key) {
+bool GridKeys::pressWithControl(int key) {
     switch (key) {
     case Qt::Key_Up:
     case Qt::Key_PageUp:  // first row on screen
-        moveRows(-currentRowSlot());
+        scrolling_.moveRows(-scrolling_.currentSlot());
         return true;
     case Qt::Key_Down:
     case Qt::Key_PageDown: {  // last row on screen
-        const int lastSlot = std::min(rows_.slotCount(), visibleRowCount()) - 1;
-        moveRows(lastSlot - currentRowSlot());
+        const int lastSlot =
+            std::min(scrolling_.rows().slotCount(), scrolling_.visibleRowCount()) - 1;
+        scrolling_.moveRows(lastSlot - scrolling_.currentSlot());
         return true;
     }
     case Qt::Key_Left:
-        setCurrentColumn(0);
+        cursor_.setColumn(0);
         return true;
     case Qt::Key_Right:
-        setCurrentColumn(columnCount() - 1);
+        cursor_.setColumn(data_.columns().count() - 1);
         return true;
     case Qt::Key_Home:
-        dataSet()->first();
+        data_.dataSet()->first();
         return true;
     case Qt::Key_End:
-        dataSet()->last();
+        data_.dataSet()->last();
         return true;
     case Qt::Key_Delete:
         deleteRow();
@@ -103,76 +113,26 @@ bool DBGrid::handleControlKey(int key) {
     }
 }
 
-void DBGrid::nextRow() {
-    DataSet* data = dataSet();
-    if (onUnchangedNewRow()) {
-        if (!newRowAtEnd()) data->cancel();
-        return;
-    }
-    moveRows(1);
-    if (data->eof() && canModifyRows()) data->append();
-}
-
-void DBGrid::priorRow() {
-    if (onUnchangedNewRow() && newRowAtEnd()) {
-        dataSet()->cancel();
-        return;
-    }
-    moveRows(-1);
-}
-
-// Past the last or first column Tab continues on the next or prior row.
-void DBGrid::tab(bool forward) {
-    if (forward) {
-        if (currentColumn_ < columnCount() - 1) {
-            setCurrentColumn(currentColumn_ + 1);
-            return;
-        }
-        nextRow();
-        setCurrentColumn(0);
-    } else {
-        if (currentColumn_ > 0) {
-            setCurrentColumn(currentColumn_ - 1);
-            return;
-        }
-        priorRow();
-        setCurrentColumn(columnCount() - 1);
-    }
-}
-
-void DBGrid::moveRows(int distance) {
-    if (distance == 0) return;
-    ensureRows();
-    const int moved = dataSet()->moveBy(distance);
-    if (rows_.stale()) moveHint_ = moved;
-}
-
-void DBGrid::deleteRow() {
-    DataSet* data = dataSet();
-    if (!canModifyRows() || data->isEmpty()) return;
-    if (options_.testFlag(dgConfirmDelete) && !confirmDelete(this)) return;
+void GridKeys::deleteRow() {
+    DataSet* data = data_.dataSet();
+    if (!data_.modifiable() || data->isEmpty()) return;
+    if (options_.testFlag(dgConfirmDelete) && !confirmDelete(&grid_)) return;
     data->remove();
 }
 
-void DBGrid::escape() {
-    if (editorMode_ && cellModified_)
-        loadEditorText();
-    else if (dataSet()->pending())
-        dataSet()->cancel();
-    closeEditor();
+void GridKeys::escape() {
+    if (editor_.isOpen() && editor_.hasUnwrittenText())
+        editor_.loadText();
+    else if (data_.dataSet()->pending())
+        data_.dataSet()->cancel();
+    editor_.close();
 }
 
-void DBGrid::enter() {
-    if (!editorMode_) {
-        openEditor();
+void GridKeys::enter() {
+    if (!editor_.isOpen()) {
+        editor_.open();
         return;
     }
-    writeCell();
-    closeEditor();
-}
-
-// A character typed on the grid opens the editor over the current cell and goes into it.
-void DBGrid::typeIntoCell(QKeyEvent* event) {
-    if (!editorMode_) openEditor();
-    editor_->typeKey(event);
+    editor_.write();
+    editor_.close();
 }

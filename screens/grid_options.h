@@ -22,3 +22,8 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(GridOptions)
 inline constexpr GridOptions defaultGridOptions = GridOptions(
     dgEditing | dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs |
     dgConfirmDelete | dgCancelOnExit);
+
+// Cells can be typed into: editing is on and no whole row is selected.
+inline bool cellsEditable(GridOptions options) {
+    return options.testFlag(dgEditing) && !options.testFlag(dgRowSelect);
+}

@@ -16,11 +16,11 @@
 
 #include "engine_error.h"
 #include "names.h"
+#include "shown_uri.h"
 
 namespace engine {
 namespace {
 
-constexpr const char* kDefaultAlias = "nota_fiscal";
 constexpr const char* kDefaultAliasTarget = "C:\\nota_fiscal";
 
 std::string trim(const std::string& text) {
@@ -91,8 +91,8 @@ DatabaseLocation serverDatabaseOf(const std::string& name, char letter, const st
     const std::vector<std::string> names = pathNames(name.substr(2));
     if (names.size() != 1)
         throw EngineError(code::kUnknownDatabase,
-                          {std::string("Drive ") + letter + ": maps to a server, so '" + name +
-                           "' must name one database below it"});
+                          {std::string("Drive ") + letter + ": maps to a server, so '" +
+                           shownUri(name) + "' must name one database below it"});
     return {.folder = {}, .server = {.uri = uri, .database = names.front()}};
 }
 
@@ -109,13 +109,14 @@ DatabaseLocation locationOf(const std::string& name, const std::map<char, std::s
     if (name[0] == '/') return {.folder = normalisedFolder(name), .server = {}};
     if (!isDrivePath(name))
         throw EngineError(code::kUnknownDatabase,
-                          {"Database folder '" + name + "' does not start with a drive letter"});
+                          {"Database folder '" + shownUri(name) +
+                           "' does not start with a drive letter"});
     const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
     const auto drive = drives.find(letter);
     if (drive == drives.end())
         throw EngineError(code::kUnknownDatabase,
                           {std::string("Drive ") + letter + ": is not mapped to a folder (database '" +
-                           name + "')"});
+                           shownUri(name) + "')"});
     if (isServerUri(drive->second)) return serverDatabaseOf(name, letter, drive->second);
     std::string rest = name.substr(2);
     std::replace(rest.begin(), rest.end(), '\\', '/');
@@ -192,9 +193,10 @@ EngineConfig parseNamed(std::string iniText, const std::string& source) {
     std::string raw;
     std::string problem;
     int lineNumber = 0;
+    // Whatever part of the line the message repeats, a password on the line is not shown.
     auto malformed = [&](const std::string& why) {
-        return EngineInitError(code::kConfiguration,
-                               {source + ", line " + std::to_string(lineNumber) + ": " + why});
+        const std::string where = source + ", line " + std::to_string(lineNumber) + ": ";
+        return EngineInitError(code::kConfiguration, {where + withoutPasswordsOf(raw, why)});
     };
     while (std::getline(in, raw)) {
         ++lineNumber;
@@ -225,7 +227,8 @@ EngineConfig parseNamed(std::string iniText, const std::string& source) {
                     throw malformed("alias '" + key + "': " + problem);
             } else if (!isFolderName(value)) {
                 throw malformed("alias '" + key +
-                                "' must name a folder or a server database, not '" + value + "'");
+                                "' must name a folder or a server database, not '" +
+                                shownUri(value) + "'");
             }
             config.aliases[lowerCase(key)] = value;
             break;
@@ -253,15 +256,21 @@ std::string EngineConfig::defaultPath() {
     return xdgFolder("XDG_CONFIG_HOME", "/.config") + "/notafiscal/engine.ini";
 }
 
-EngineConfig EngineConfig::load() {
-    const std::string path = defaultPath();
+bool EngineConfig::fileExists() {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) {
-        EngineConfig config;
-        config.aliases[kDefaultAlias] = kDefaultAliasTarget;
-        config.drives['C'] = xdgFolder("XDG_DATA_HOME", "/.local/share") + "/notafiscal/C";
-        return config;
-    }
+    return ::stat(defaultPath().c_str(), &info) == 0 || errno != ENOENT;
+}
+
+EngineConfig EngineConfig::defaults() {
+    EngineConfig config;
+    config.aliases[kDefaultAlias] = kDefaultAliasTarget;
+    config.drives['C'] = xdgFolder("XDG_DATA_HOME", "/.local/share") + "/notafiscal/C";
+    return config;
+}
+
+EngineConfig EngineConfig::load() {
+    if (!fileExists()) return defaults();
+    const std::string path = defaultPath();
     return parseNamed(readConfigFile(path), path);
 }
 
@@ -281,7 +290,7 @@ DatabaseLocation EngineConfig::resolve(const std::string& databaseName) const {
     if (isFolderName(name)) return locationOf(name, drives);
     const auto alias = aliases.find(lowerCase(name));
     if (alias == aliases.end())
-        throw EngineError(code::kUnknownDatabase, {"Unknown database alias: " + name});
+        throw EngineError(code::kUnknownDatabase, {"Unknown database alias: " + shownUri(name)});
     return locationOf(alias->second, drives);
 }
 

@@ -30,6 +30,12 @@ public:
     static EngineConfig load();
     static EngineConfig parse(const std::string& iniText);  // throws EngineInitError
     static std::string defaultPath();                         // where load() looks
+    // Whether anything is at defaultPath() (or it cannot be looked at); without it, load() gives
+    // defaults().
+    static bool fileExists();
+    // The alias kDefaultAlias = C:\nota_fiscal, drive C = $XDG_DATA_HOME/notafiscal/C.
+    static EngineConfig defaults();
+    static constexpr const char* kDefaultAlias = "nota_fiscal";
 
     // Where a database name leads. A name with ':' or '\' is a folder ("C:\nota_fiscal" maps
     // through the drive table, a plain POSIX path leads where it says); any other name is an alias,

@@ -14,12 +14,14 @@ constexpr int kPdfResolution = 1200;
 
 }  // namespace
 
-PdfFile::PdfFile(const QString& path, Length paperWidth, Length paperHeight)
+PdfFile::PdfFile(const QString& path, Length paperWidth, Length paperHeight, const QString& title)
     : path_(path), file_(path) {
     if (!file_.open(QIODevice::WriteOnly))
         throw ReportError(texts::fileUnwritable.arg(path_, file_.errorString()));
     writer_ = std::make_unique<QPdfWriter>(&file_);
     writer_->setResolution(kPdfResolution);
+    writer_->setTitle(title);
+    writer_->setCreator(kPdfCreator);
     writer_->setPageSize(
         QPageSize(QSizeF(paperWidth / 100.0, paperHeight / 100.0), QPageSize::Millimeter));
     writer_->setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -44,7 +46,7 @@ void PdfFile::commit() {
 }
 
 void savePdfFile(const ReportDocument& document, const QString& path) {
-    PdfFile file(path, document.paperWidth, document.paperHeight);
+    PdfFile file(path, document.paperWidth, document.paperHeight, document.name);
     for (const Page& page : document.pages) file.pageFinished(Page(page));
     file.commit();
 }

@@ -10,9 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "add_item.h"
-#include "engine_start_cursor.h"
 #include "application.h"
-#include "support/box_collector.h"
+#include "engine_start_cursor.h"
 #include "error_box.h"
 #include "notafiscal.h"
 #include "pessoa.h"
@@ -22,10 +21,12 @@
 #include "relatorio.h"
 #include "schema.h"
 #include "startup.h"
-#include "table.h"
+#include "support/box_collector.h"
 #include "support/modal.h"
+#include "support/new_user_home.h"
 #include "support/temp_database.h"
 #include "support/test_server.h"
+#include "table.h"
 
 using testing_support::BoxCollector;
 using testing_support::TempDatabase;
@@ -243,6 +244,33 @@ TEST(Program, EndsWhenTheMainMenuClosesDiscardingUnpostedChangesWithoutAQuestion
     EXPECT_EQ(Form1, nullptr);
     EXPECT_EQ(Form6, nullptr);
     EXPECT_EQ(database.rows("select produto from produto"), QStringList{"Caneta"});
+}
+
+// Started from the desktop menu before anyone made a database: the program makes an empty one
+// where the engine looks without configuration, and every table opens on it without a box.
+TEST(Program, FirstStartWithoutAConfigurationOpensEveryTableOnANewEmptyDatabase) {
+    testing_support::NewUserHome home;
+    auto& application = static_cast<Application&>(*qApp);
+
+    BoxCollector collector;
+    std::vector<bool> opened;
+    QTimer menuShown;  // boxes shown while the screens are made run event loops of their own
+    QObject::connect(&menuShown, &QTimer::timeout, [&] {
+        if (!Form1 || !Form1->isVisible()) return;
+        menuShown.stop();
+        opened = openTables();
+        Form1->close();
+    });
+    menuShown.start(10);
+    QTimer notClosed;  // fails the test instead of hanging when closing does not end the loop
+    notClosed.setSingleShot(true);
+    QObject::connect(&notClosed, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    notClosed.start(30000);
+
+    EXPECT_EQ(application.run(), 0);
+    EXPECT_TRUE(collector.boxes().empty()) << collector.texts().join('\n').toStdString();
+    EXPECT_EQ(opened, std::vector<bool>(5, true));
+    EXPECT_TRUE(QFile::exists(home.databaseFile()));
 }
 
 }  // namespace

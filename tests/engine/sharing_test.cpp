@@ -18,6 +18,7 @@
 #include "engine/sqlite/sqlite_storage.h"
 #include "engine/table_cursor.h"
 #include "engine_fixture.h"
+#include "support/file_rights.h"
 
 using engine_testing::EngineFolder;
 using engine_testing::inChildProcess;
@@ -265,6 +266,56 @@ TEST(Sharing, LockFileMadeUnderAnyUmaskServesAnotherUserOfTheDatabaseGroup) {
     });
     EXPECT_EQ(status, 0) << "10: could not become the other user, 11: double grant, "
                             "12: another message, 99: the lock file was refused";
+}
+
+// Whoever makes a lock file first and under whatever umask, it has the database file's owner,
+// group and their read/write bits, never others' (a file the superuser made must still serve
+// the database's owner).
+TEST(Sharing, LockFileTakesTheDatabaseFilesOwnerGroupAndTheirReadWriteBits) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving files another owner needs root";
+    using testing_support::Rights;
+    const auto nobody = static_cast<uid_t>(engine_testing::kOtherUser);
+    const auto nogroup = static_cast<gid_t>(engine_testing::kOtherUser);
+    const struct Case {
+        mode_t umask, databaseMode;
+        uid_t owner;
+        gid_t group;
+        mode_t lockMode;
+    } cases[] = {
+        {022, 0600, 0, 0, 0600},
+        {077, 0660, 0, nogroup, 0660},
+        {022, 0644, 0, 0, 0640},
+        {022, 0600, nobody, nogroup, 0600},
+        {077, 0640, nobody, 0, 0640},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "umask 0" << std::oct << c.umask << ", database 0"
+                                        << c.databaseMode << std::dec << " " << c.owner << ":"
+                                        << c.group);
+        EngineFolder base;
+        base.exec("CREATE TABLE pessoa (Id_Cliente INTEGER PRIMARY KEY AUTOINCREMENT, "
+                  "Nome CHAR(50)); INSERT INTO pessoa (Nome) VALUES ('Maria'), ('João');");
+        base.open();  // switches to the write-ahead log before the rights are set
+        ASSERT_EQ(::chown(base.folder().c_str(), c.owner, c.group), 0);
+        ASSERT_EQ(::chmod(base.folder().c_str(), 0770), 0);
+        ASSERT_EQ(::chown(base.file().c_str(), c.owner, c.group), 0);
+        ASSERT_EQ(::chmod(base.file().c_str(), c.databaseMode), 0);
+        {
+            const testing_support::UmaskScope umask(c.umask);
+            const auto lock = base.open()->openTable("pessoa.DB")->lock(1);
+        }
+        EXPECT_EQ(testing_support::rightsOf(base.folder() + "/pessoa.lck"),
+                  (Rights{c.lockMode, c.owner, c.group}));
+        if (c.owner != nobody) continue;
+        const int status = inChildProcess([&] {
+            if (::setgid(nogroup) != 0 || ::setuid(nobody) != 0) return 10;
+            engine::SqliteStorage other(base.folder());
+            const auto lock = other.openTable("pessoa.DB")->lock(2);
+            return 0;
+        });
+        EXPECT_EQ(status, 0) << "10: could not become the other user, 99: the lock file was "
+                                "refused";
+    }
 }
 
 TEST(Sharing, WriteAheadLogDatabaseInAReadOnlyFolderWithoutItsShmFileBrowses) {

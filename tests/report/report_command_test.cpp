@@ -2,10 +2,12 @@
 // and report, without windows.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "admin.h"
 #include "invoice_database.h"
 #include "invoice_rows.h"
 #include "pdf_text.h"
@@ -54,6 +56,17 @@ TEST_F(ReportCommandTest, WritesTheInvoiceAsPdf) {
     expectInvoiceSeven(pdfText(path));
 }
 
+// The PDF is Letter, titled after the invoice whatever way its number was typed, and says
+// which program made it.
+TEST_F(ReportCommandTest, ThePdfIsTitledAfterTheInvoice) {
+    const QString path = out.filePath("seven.pdf");
+    ASSERT_EQ(reportCommand({"+007", "--pdf", path.toStdString()}), 0);
+    const PdfInfo info = pdfInfo(path);
+    EXPECT_EQ(info.title, "Nota Fiscal 7");
+    EXPECT_EQ(info.creator, "notafiscal");
+    EXPECT_EQ(info.pageSize, "612 x 792");
+}
+
 // Another program stored a million characters in a description of 60: the line prints its
 // quantity, the description's first 60 characters as far as they show, its price and total.
 TEST_F(ReportCommandTest, ADescriptionLongerThanItsFieldPrintsItsFieldsWorth) {
@@ -76,6 +89,21 @@ TEST_F(ReportCommandTest, ADescriptionLongerThanItsFieldPrintsItsFieldsWorth) {
                     .match(pdf)
                     .hasMatch())
         << pdf.toStdString();
+}
+
+// DATABASE names another database than the alias: here a copy in a folder given by its path,
+// while the alias's database has lost its items.
+TEST_F(ReportCommandTest, ReadsTheDatabaseNamedAfterTheFile) {
+    const QString copy = out.filePath("copia");
+    ASSERT_TRUE(QDir().mkpath(copy));
+    nfadmin::backupDatabase("nota_fiscal", (copy + "/database.sqlite3").toStdString());
+    database.exec("DELETE FROM item");
+
+    const QString path = out.filePath("seven.txt");
+    ASSERT_EQ(reportCommand({"7", "--text", path.toStdString(), copy.toStdString()}), 0);
+    expectInvoiceSeven(readText(path));
+    ASSERT_EQ(reportCommand({"7", "--text", path.toStdString()}), 0);
+    EXPECT_FALSE(readText(path).contains("Caderno")) << readText(path).toStdString();
 }
 
 TEST_F(ReportCommandTest, RefusesABadNumberOrUsage) {

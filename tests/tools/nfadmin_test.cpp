@@ -318,3 +318,52 @@ TEST(NfadminProgram, ExitStatusAndMessages) {
     EXPECT_TRUE(err.contains("initialize the database engine (error $2109)")) << err.toStdString();
     EXPECT_TRUE(err.contains(temp.configPath() + ", line 3")) << err.toStdString();
 }
+
+// A usage error names the word refused before the usage of the command it was given to.
+TEST(NfadminProgram, AUsageErrorNamesTheWordItRefused) {
+    TempDatabase temp(TempDatabase::Content::Demo);
+    runProgramCases({
+        {{"bogus"}, 2, "", "nfadmin: unknown command 'bogus'\nUsage: nfadmin COMMAND"},
+        {{"--bogus"}, 2, "", "nfadmin: unknown option '--bogus'\nUsage: nfadmin COMMAND"},
+        {{"-x"}, 2, "", "nfadmin: unknown option '-x'\nUsage: nfadmin COMMAND"},
+        {{"help", "bogus"}, 2, "", "nfadmin: unknown command 'bogus'\nUsage: nfadmin COMMAND"},
+        {{"check", "--fast"}, 2, "", "nfadmin: unknown option '--fast'\nUsage: nfadmin check"},
+        {{"init", "--demo", "--empty"}, 2, "", "nfadmin: unknown option '--empty'\nUsage: nfadmin init"},
+        {{"where", "a", "b"}, 2, "", "nfadmin: unexpected argument 'b'\nUsage: nfadmin where"},
+        {{"backup"}, 2, "", "nfadmin: FILE is missing\nUsage: nfadmin backup"},
+        {{"restore", "a", "b", "c"}, 2, "", "nfadmin: unexpected argument 'c'\nUsage: nfadmin restore"},
+        {{"report", "1", "--html", "x"}, 2, "", "nfadmin: unknown option '--html'\nUsage: nfadmin report"},
+        {{"report", "1", "--text"}, 2, "", "nfadmin: FILE is missing\nUsage: nfadmin report"},
+        {{"report", "1", "x.txt"}, 2, "", "nfadmin: --pdf or --text is missing\n"},
+        {{"report", "1", "--text", "x.txt", "a", "b"}, 2, "", "nfadmin: unexpected argument 'b'\n"},
+        {{"init", "--demo", "--help"}, 0, "Usage: nfadmin init", ""},
+    });
+    EXPECT_FALSE(QFile::exists("x.txt"));
+}
+
+// The report command takes a DATABASE as every other command does: here a folder path.
+TEST(NfadminProgram, ReportsFromTheDatabaseNamed) {
+    TempDatabase temp(TempDatabase::Content::Demo);
+    const QString text = temp.root() + "/nota1.txt";
+    runProgramCases({
+        {{"report", "1", "--text", text, temp.folder()}, 0, "Wrote " + text + " (1 page)", ""},
+        {{"report", "1", "--text", text, temp.root() + "/faltando"}, 1, "",
+         "Database folder does not exist"},
+    });
+    EXPECT_TRUE(bytesOf(text).contains("Nota Fiscal")) << bytesOf(text).toStdString();
+}
+
+// A server URI that the configuration refuses is shown with its password masked: the whole
+// message, to its end, holds no password.
+TEST(NfadminProgram, NoMessageShowsAPasswordOfTheConfiguration) {
+    TempDatabase temp(TempDatabase::Content::Empty);
+    QFile config(temp.configPath());
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    config.write("[Drives]\nC = postgresql://loja-srv?password=segredo&bogus=1\n");
+    config.close();
+    runProgramCases({
+        {{"where"}, 1, "",
+         "engine.ini, line 2: drive C: 'postgresql://loja-srv?password=***&bogus=1' is not a "
+         "server URI: invalid URI query parameter: \"bogus\"\n"},
+    });
+}

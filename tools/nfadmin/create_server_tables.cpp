@@ -60,7 +60,7 @@ std::vector<std::string> createTableSql(const TableDef& table) {
     return statements;
 }
 
-std::vector<std::string> createIndexSql(const CreatedIndex& index) {
+std::vector<std::string> createIndexSql(const schema::CreatedIndex& index) {
     const std::string name = serverName(index.name);
     return {"CREATE INDEX " + name + " ON " + serverName(index.table->sqlName()) + " (" +
                 serverName(index.column) + " NULLS FIRST, " + format::kRowIdColumn + ")",
@@ -130,7 +130,7 @@ void createEverything(engine::ServerConnection& connection,
     createMoneyDomain(connection, location);
     for (const TableDef* table : schema::all())
         for (const std::string& statement : createTableSql(*table)) connection.exec(statement);
-    for (const CreatedIndex& index : createdIndexes())
+    for (const schema::CreatedIndex& index : schema::createdIndexes())
         for (const std::string& statement : createIndexSql(index)) connection.exec(statement);
     if (demo) {
         ServerRowWriter writer(connection);

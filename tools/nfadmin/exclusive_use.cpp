@@ -7,6 +7,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "engine/new_files.h"
+
 namespace nfadmin {
 namespace {
 
@@ -17,7 +19,8 @@ constexpr off_t kDeadManSwitchByte = 128;
 
 ExclusiveUse::ExclusiveUse(const std::string& databaseFile) {
     const std::string shm = databaseFile + "-shm";
-    fd_ = ::open(shm.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Made, when missing, as SQLite makes it: with the database file's owner, group and bits.
+    fd_ = engine::openBesideDatabase(shm, databaseFile);
     if (fd_ < 0)
         throw std::runtime_error(shm + ": " + std::strerror(errno));
     struct flock lock {};

@@ -1,5 +1,6 @@
 // nfadmin: creates, fills, checks, locates, backs up and restores the system's databases, and
 // prints reports. Exit status: 0 success, 1 failure, 2 usage error.
+#include <algorithm>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -9,11 +10,13 @@
 #include "engine/config.h"
 #include "engine/engine_error.h"
 #include "report_command.h"
+#include "usage_error.h"
 
 namespace {
 
+using nfadmin::UsageError;
+
 constexpr const char* kDefaultDatabase = "nota_fiscal";
-constexpr int kUsageError = 2;
 
 constexpr const char* kUsage =
     "Usage: nfadmin COMMAND [ARGUMENTS]\n"
@@ -24,7 +27,8 @@ constexpr const char* kUsage =
     "  where [DATABASE]            print the database folder and file, or its server\n"
     "  backup [DATABASE] FILE      copy the database into FILE, also while it is in use\n"
     "  restore FILE [DATABASE]     replace the database with the backup FILE\n"
-    "  report NUMBER --pdf|--text FILE   produce an invoice report\n"
+    "  report NUMBER --pdf|--text FILE [DATABASE]\n"
+    "                              produce an invoice's report as PDF or as text\n"
     "DATABASE is an alias or a folder name such as C:\\nota_fiscal; default nota_fiscal.\n"
     "On a database server, backup and restore are the server's tools (pg_dump, pg_restore).\n"
     "Exit status: 0 success, 1 failure (message on standard error), 2 usage error.\n";
@@ -68,24 +72,28 @@ struct Command {
     int (*run)(std::vector<std::string> words);
 };
 
-// The optional DATABASE of a command: none gives the default, more than one is a usage error.
-bool databaseArgument(const std::vector<std::string>& words, std::string& database) {
-    if (words.size() > 1) return false;
+// The first word that looks like an option is one the command does not know.
+void refuseOptions(const std::vector<std::string>& words) {
     for (const std::string& word : words)
-        if (word.starts_with("--")) return false;
-    database = words.empty() ? kDefaultDatabase : words.front();
-    return true;
+        if (word.starts_with("--")) throw nfadmin::unknownOption(word);
+}
+
+// The optional DATABASE of a command: none gives the default, a second word is refused.
+std::string databaseArgument(const std::vector<std::string>& words) {
+    refuseOptions(words);
+    if (words.size() > 1) throw nfadmin::unexpectedArgument(words[1]);
+    return words.empty() ? kDefaultDatabase : words.front();
 }
 
 // FILE, with the optional DATABASE before it (backup) or after it (restore).
-bool fileAndDatabase(std::vector<std::string> words, bool fileFirst, std::string& file,
+void fileAndDatabase(std::vector<std::string> words, bool fileFirst, std::string& file,
                      std::string& database) {
-    if (words.empty() || words.size() > 2) return false;
-    for (const std::string& word : words)
-        if (word.starts_with("--")) return false;
+    refuseOptions(words);
+    if (words.empty()) throw nfadmin::missingArgument("FILE");
+    if (words.size() > 2) throw nfadmin::unexpectedArgument(words[2]);
     file = fileFirst ? words.front() : words.back();
     words.erase(fileFirst ? words.begin() : words.end() - 1);
-    return databaseArgument(words, database);
+    database = databaseArgument(words);
 }
 
 int init(std::vector<std::string> words);
@@ -104,20 +112,9 @@ const Command kCommands[] = {
     {"report", kReportUsage, report},
 };
 
-int usage() {
-    std::cerr << kUsage;
-    return kUsageError;
-}
-
-int commandUsage(const char* help) {
-    std::cerr << help;
-    return kUsageError;
-}
-
 int init(std::vector<std::string> words) {
     const bool demo = std::erase(words, std::string("--demo")) > 0;
-    std::string database;
-    if (!databaseArgument(words, database)) return commandUsage(kInitHelp);
+    const std::string database = databaseArgument(words);
     const char* withDemo = demo ? " with demo data" : "";
     const engine::DatabaseLocation location = nfadmin::locate(database);
     if (location.onServer()) {
@@ -134,8 +131,7 @@ int init(std::vector<std::string> words) {
 }
 
 int check(std::vector<std::string> words) {
-    std::string database;
-    if (!databaseArgument(words, database)) return commandUsage(kCheckHelp);
+    const std::string database = databaseArgument(words);
     const std::vector<std::string> problems = nfadmin::checkDatabase(database);
     for (const std::string& problem : problems) std::cout << problem << '\n';
     if (!problems.empty()) return 1;
@@ -150,15 +146,14 @@ int check(std::vector<std::string> words) {
 }
 
 int where(std::vector<std::string> words) {
-    std::string database;
-    if (!databaseArgument(words, database)) return commandUsage(kWhereHelp);
+    const std::string database = databaseArgument(words);
     for (const std::string& line : nfadmin::describeWhere(database)) std::cout << line << '\n';
     return 0;
 }
 
 int backup(std::vector<std::string> words) {
     std::string file, database;
-    if (!fileAndDatabase(words, false, file, database)) return commandUsage(kBackupHelp);
+    fileAndDatabase(words, false, file, database);
     nfadmin::backupDatabase(database, file);
     std::cout << "Copied " << nfadmin::where(database).file << " to " << file << '\n';
     return 0;
@@ -166,7 +161,7 @@ int backup(std::vector<std::string> words) {
 
 int restore(std::vector<std::string> words) {
     std::string file, database;
-    if (!fileAndDatabase(words, true, file, database)) return commandUsage(kRestoreHelp);
+    fileAndDatabase(words, true, file, database);
     const std::string kept = nfadmin::restoreDatabase(file, database);
     std::cout << "Restored " << nfadmin::where(database).file << " from " << file << '\n';
     if (!kept.empty()) std::cout << "The replaced database was kept as " << kept << '\n';
@@ -176,7 +171,10 @@ int restore(std::vector<std::string> words) {
 bool asksForHelp(const std::string& word) { return word == "--help" || word == "-h"; }
 
 int run(const std::vector<std::string>& args) {
-    if (args.empty()) return usage();
+    if (args.empty()) {
+        std::cerr << kUsage;
+        return nfadmin::kUsageError;
+    }
     const std::string& first = args.front();
     if (first == "--version") {
         std::cout << "nfadmin (notafiscal) " << NOTAFISCAL_VERSION << '\n';
@@ -186,18 +184,26 @@ int run(const std::vector<std::string>& args) {
         std::cout << kUsage;
         return 0;
     }
+    if (first == "help" && args.size() > 2)
+        return nfadmin::refuseUsage(nfadmin::unexpectedArgument(args[2]).what(), kUsage);
     const bool helpCommand = first == "help" && args.size() == 2;
     const std::string& name = helpCommand ? args[1] : first;
     for (const Command& command : kCommands) {
         if (name != command.name) continue;
         const std::vector<std::string> rest(args.begin() + 1, args.end());
-        if (helpCommand || (rest.size() == 1 && asksForHelp(rest.front()))) {
+        if (helpCommand || std::any_of(rest.begin(), rest.end(), asksForHelp)) {
             std::cout << command.help;
             return 0;
         }
-        return command.run(rest);
+        try {
+            return command.run(rest);
+        } catch (const UsageError& error) {
+            return nfadmin::refuseUsage(error.what(), command.help);
+        }
     }
-    return usage();
+    const UsageError refused = name.starts_with("-") ? nfadmin::unknownOption(name)
+                                                     : nfadmin::unknownCommand(name);
+    return nfadmin::refuseUsage(refused.what(), kUsage);
 }
 
 }  // namespace

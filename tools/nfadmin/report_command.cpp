@@ -1,4 +1,4 @@
-// nfadmin report NUMBER --pdf FILE | --text FILE: the invoice report produced by the same
+// nfadmin report NUMBER --pdf|--text FILE [DATABASE]: the invoice report produced by the same
 // query and report as the print screen, written to a file instead of a preview window.
 #include "report_command.h"
 
@@ -15,13 +15,31 @@
 #include "report.h"
 #include "report_query.h"
 #include "text_export.h"
+#include "usage_error.h"
 
 const char* const kReportUsage =
-    "Usage: nfadmin report NUMBER --pdf FILE    the invoice's report as a PDF file\n"
-    "       nfadmin report NUMBER --text FILE   the invoice's report as plain text\n"
-    "NUMBER is the invoice number (Numero_NF), a whole number greater than zero.\n";
+    "Usage: nfadmin report NUMBER --pdf FILE [DATABASE]    the invoice's report as PDF\n"
+    "       nfadmin report NUMBER --text FILE [DATABASE]   the invoice's report as text\n"
+    "NUMBER is the invoice number (Numero_NF), a whole number greater than zero.\n"
+    "DATABASE is an alias or a folder name such as C:\\nota_fiscal; default nota_fiscal.\n";
 
 namespace {
+
+bool isFormat(const std::string& word) { return word == "--pdf" || word == "--text"; }
+
+// NUMBER, --pdf or --text, FILE and the optional DATABASE, in that order; throws
+// nfadmin::UsageError naming what does not fit.
+void checkWords(const std::vector<std::string>& args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (!args[i].starts_with("--")) continue;
+        if (!isFormat(args[i])) throw nfadmin::unknownOption(args[i]);
+        if (i != 1) throw nfadmin::unexpectedArgument(args[i]);
+    }
+    if (args.empty()) throw nfadmin::missingArgument("NUMBER");
+    if (args.size() < 2 || !isFormat(args[1])) throw nfadmin::missingArgument("--pdf or --text");
+    if (args.size() < 3) throw nfadmin::missingArgument("FILE");
+    if (args.size() > 4) throw nfadmin::unexpectedArgument(args[4]);
+}
 
 // Fonts and painting need a GUI application; without a display the offscreen platform serves.
 std::unique_ptr<QGuiApplication> ensureGuiApplication() {
@@ -36,16 +54,17 @@ std::unique_ptr<QGuiApplication> ensureGuiApplication() {
 }  // namespace
 
 int reportCommand(const std::vector<std::string>& args) {
-    if (args.size() != 3 || (args[1] != "--pdf" && args[1] != "--text")) {
-        std::cerr << kReportUsage;
-        return 2;
+    try {
+        checkWords(args);
+    } catch (const nfadmin::UsageError& error) {
+        return nfadmin::refuseUsage(error.what(), kReportUsage);
     }
     const QString number = QString::fromStdString(args[0]);
     const auto value = report::toInt32(number);
     if (!value || *value <= 0) {
         std::cerr << "nfadmin report: '" << args[0]
                   << "' is not an invoice number (a whole number greater than zero)\n";
-        return 2;
+        return nfadmin::kUsageError;
     }
     const bool pdf = args[1] == "--pdf";
     const QString path = QString::fromStdString(args[2]);
@@ -57,7 +76,8 @@ int reportCommand(const std::vector<std::string>& args) {
             return 1;
         }
         Query query(QStringLiteral("Query1"));
-        query.setDatabaseName(report::kReportDatabase);
+        query.setDatabaseName(args.size() > 3 ? QString::fromStdString(args[3])
+                                              : report::kReportDatabase);
         query.setSql(report::requestStatement(number));
         query.open();
 
@@ -68,7 +88,8 @@ int reportCommand(const std::vector<std::string>& args) {
         // Each page goes to the file as soon as it is laid out; the text needs no glyph widths.
         int pages = 0;
         if (pdf) {
-            report::PdfFile file(path, layout.paperWidth, layout.paperHeight);
+            report::PdfFile file(path, layout.paperWidth, layout.paperHeight,
+                                 report::invoiceDocumentName(*value));
             invoiceReport.run(file);
             file.commit();
             pages = file.pageCount();

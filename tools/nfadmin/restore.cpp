@@ -1,12 +1,17 @@
 // nfadmin restore: a backup takes the database's place, checked first, the old file kept.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <stdexcept>
 
 #include "admin.h"
 #include "engine/engine_error.h"
+#include "engine/new_files.h"
 #include "engine/sqlite/sqlite_connection.h"
 #include "exclusive_use.h"
 #include "sqlite_copy.h"
@@ -22,7 +27,7 @@ public:
     explicit StagingFolder(const std::string& databaseFolder)
         : path_(databaseFolder + "/.restore-" + std::to_string(::getpid())) {
         fs::remove_all(path_);
-        fs::create_directories(path_);
+        engine::makeFolders(path_);
     }
     ~StagingFolder() {
         std::error_code ignored;
@@ -61,6 +66,31 @@ std::string keptName(const std::string& databaseFile) {
     return name;
 }
 
+// Who may use the restored database: whoever could use the database it replaces, by its mode,
+// its owner (as far as this process may give it: the superuser can) and its group, without
+// which the group's other members could no longer save. A database that replaces none has the
+// rights of a new file in its folder.
+void giveDatabaseRights(const std::string& staged, const Location& location, bool replacing) {
+    engine::FileRights rights = engine::newFileRights(location.folder);
+    struct stat replaced {};
+    if (replacing) {
+        if (::stat(location.file.c_str(), &replaced) != 0)
+            throw std::runtime_error(location.file + ": " + std::strerror(errno));
+        rights = {.owner = replaced.st_uid, .group = replaced.st_gid,
+                  .mode = replaced.st_mode & 0777};
+    }
+    const int fd = ::open(staged.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error(staged + ": " + std::strerror(errno));
+    engine::giveRights(fd, rights);
+    struct stat made {};
+    const bool groupKept = ::fstat(fd, &made) == 0 && made.st_gid == replaced.st_gid;
+    ::close(fd);
+    if (replacing && !groupKept)
+        throw std::runtime_error(location.file + " belongs to a group this user is not a "
+                                 "member of; restored without it, the group's other members "
+                                 "could no longer save. The database was left as it was");
+}
+
 std::string problemText(const std::string& file, const std::vector<std::string>& problems) {
     std::string text = file + " is not a sound backup; the database was left as it was:";
     for (const std::string& problem : problems) text += "\n  " + problem;
@@ -74,7 +104,7 @@ std::string restoreDatabase(const std::string& file, const std::string& database
     std::error_code ignored;
     if (fs::equivalent(location.file, file, ignored))
         throw std::runtime_error(file + " is the database itself; nothing to restore");
-    fs::create_directories(location.folder);
+    engine::makeFolders(location.folder);
     const bool replacing = fs::exists(location.file);
     if (replacing) {
         const ExclusiveUse refusedAtOnceWhenInUse(location.file);
@@ -82,7 +112,7 @@ std::string restoreDatabase(const std::string& file, const std::string& database
 
     StagingFolder staging(location.folder);
     const std::string staged = staging.path() + "/" + fs::path(location.file).filename().string();
-    copyDatabaseFile(file, staged);
+    copyDatabaseFile(file, staged, engine::FileRights{});
     const std::vector<std::string> problems = checkDatabase(staging.path());
     if (!problems.empty()) throw std::runtime_error(problemText(file, problems));
     makeStandalone(staged);
@@ -93,6 +123,7 @@ std::string restoreDatabase(const std::string& file, const std::string& database
     if (fs::exists(wal) && fs::file_size(wal) > 0)
         throw std::runtime_error(location.file + " still has writes in its log (" + wal +
                                  "); open it with the program once, then try again");
+    giveDatabaseRights(staged, location, replacing);
     std::string kept;
     if (replacing) {
         kept = keptName(location.file);

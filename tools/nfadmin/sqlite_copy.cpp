@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 
@@ -43,7 +45,8 @@ void flushToDisk(const std::string& path) {
     ::close(fd);
 }
 
-void copyDatabaseFile(const std::string& source, const std::string& target) {
+void copyDatabaseFile(const std::string& source, const std::string& target,
+                      const engine::FileRights& rights) {
     namespace fs = std::filesystem;
     if (!fs::is_regular_file(source)) throw std::runtime_error(source + ": no such database file");
     const std::string partial = target + ".partial-" + std::to_string(::getpid());
@@ -54,9 +57,12 @@ void copyDatabaseFile(const std::string& source, const std::string& target) {
     };
     removePartial();
     try {
+        const int fd = engine::createFile(partial, rights);
+        if (fd < 0) throw std::runtime_error(target + ": " + std::strerror(errno));
+        ::close(fd);
         {
             engine::SqliteConnection from(source, engine::SqliteConnection::Mode::ReadOnly);
-            engine::SqliteConnection to(partial, engine::SqliteConnection::Mode::Create);
+            engine::SqliteConnection to(partial, engine::SqliteConnection::Mode::ReadWrite);
             copyPages(from, to, source);
             // One file on its own: a copy of a database in write-ahead-log mode would still say so.
             to.exec("PRAGMA journal_mode=DELETE");

@@ -3,6 +3,7 @@
 
 #include "admin.h"
 #include "engine/config.h"
+#include "engine/shown_uri.h"
 #include "engine/sqlite/sqlite_storage.h"
 
 namespace nfadmin {
@@ -28,7 +29,7 @@ Location sqliteFileOf(const std::string& databaseName, const std::string& comman
         const engine::ServerAddress address = engine::addressOf(location.server);
         const std::string& database = address.database;
         throw std::runtime_error(
-            databaseName + " is the database " + database + " on " + address.server +
+            engine::shownUri(databaseName) + " is the database " + database + " on " + address.server +
             ", and nfadmin " + command + " works on SQLite databases only: use the server's "
             "own tools, pg_dump -Fc " + database +
             " > FILE to back it up and pg_restore --clean -d " + database + " FILE to restore it");

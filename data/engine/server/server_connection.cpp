@@ -6,6 +6,7 @@
 
 #include "engine/engine_error.h"
 #include "engine/engine_texts.h"
+#include "engine/shown_uri.h"
 
 namespace engine {
 namespace {
@@ -19,6 +20,14 @@ std::vector<std::string> messageLines(const char* message) {
         else if (!line.empty()) lines.push_back(std::exchange(line, {}));
     }
     if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+// libpq's message about the connection itself: it may repeat a part of the URI, never its
+// password.
+std::vector<std::string> connectionLines(const ServerDatabase& location, const char* message) {
+    std::vector<std::string> lines = messageLines(message);
+    for (std::string& line : lines) line = withoutPasswordsOf(location.uri, line);
     return lines;
 }
 
@@ -77,7 +86,7 @@ void ServerConnection::connect() {
     connection_ = PQconnectdbParams(keywords, values, 1);
     if (!connection_) throw EngineError(code::kServerUnreachable, {"Out of memory"});
     if (PQstatus(connection_) != CONNECTION_OK) {
-        std::vector<std::string> lines = messageLines(PQerrorMessage(connection_));
+        std::vector<std::string> lines = connectionLines(location_, PQerrorMessage(connection_));
         PQfinish(std::exchange(connection_, nullptr));
         lines.insert(lines.begin(), texts::serverUnreachable(location_.database));
         throw EngineError(code::kServerUnreachable, std::move(lines));
@@ -97,7 +106,7 @@ ServerResult ServerConnection::exec(const std::string& sql, const Parameters& pa
     const ExecStatusType status = PQresultStatus(result.handle());
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
     if (PQstatus(connection_) != CONNECTION_OK) {
-        std::vector<std::string> lines = messageLines(PQerrorMessage(connection_));
+        std::vector<std::string> lines = connectionLines(location_, PQerrorMessage(connection_));
         lines.insert(lines.begin(), texts::serverConnectionLost(location_.database));
         throw EngineError(code::kServerUnreachable, std::move(lines));
     }

@@ -1,11 +1,12 @@
 // Server URIs from the engine configuration, read with libpq's parser.
 #include "server_location.h"
 
-#include <algorithm>
 #include <libpq-fe.h>
 #include <map>
 #include <memory>
 #include <stdexcept>
+
+#include "engine/shown_uri.h"
 
 namespace engine {
 namespace {
@@ -26,7 +27,8 @@ Options parseUri(const std::string& uri) {
         std::string why = error ? error : "libpq cannot read it";
         PQfreemem(error);
         while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
-        throw std::invalid_argument("'" + shownUri(uri) + "' is not a server URI: " + why);
+        throw std::invalid_argument("'" + shownUri(uri) + "' is not a server URI: " +
+                                    withoutPasswordsOf(uri, why));
     }
     Options set = parsedOptions(options);
     PQconninfoFree(options);
@@ -39,17 +41,6 @@ std::string valueOr(const Options& options, const char* keyword, const std::stri
 }
 
 }  // namespace
-
-std::string shownUri(const std::string& uri) {
-    if (!isServerUri(uri)) return uri;
-    const auto authority = uri.find("://") + 3;
-    const auto authorityEnd = std::min(uri.find_first_of("/?", authority), uri.size());
-    const auto at = uri.rfind('@', authorityEnd);
-    if (at == std::string::npos || at < authority) return uri;
-    const auto colon = uri.find(':', authority);
-    if (colon == std::string::npos || colon > at) return uri;
-    return uri.substr(0, colon + 1) + "***" + uri.substr(at);
-}
 
 bool isServerUri(const std::string& value) {
     return value.starts_with("postgresql://") || value.starts_with("postgres://");

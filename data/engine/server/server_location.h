@@ -18,9 +18,6 @@ struct ServerDatabase {
 // Whether a configuration value is a server URI rather than a folder.
 bool isServerUri(const std::string& value);
 
-// The URI as it may be shown: a password in it (which the configuration refuses) masked.
-std::string shownUri(const std::string& uri);
-
 // Checks a URI from the configuration with libpq's own parser and returns the database it
 // names ("" when none). Throws std::invalid_argument saying what is wrong: a URI libpq refuses,
 // or one that carries a password.

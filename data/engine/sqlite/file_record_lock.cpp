@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/engine_error.h"
 #include "engine/engine_texts.h"
+#include "engine/new_files.h"
 
 namespace engine {
 namespace {
@@ -18,26 +18,10 @@ namespace {
                       {"Cannot open the lock file " + lockFilePath + ": " + std::strerror(error)});
 }
 
-// Opens the lock file, making it when missing with the database file's group and its
-// read/write bits; the umask of whoever makes it first does not narrow them.
+// Opens the lock file, making it when missing with the database file's owner and group and
+// their read/write bits; the umask of whoever makes it first does not narrow them.
 int openLockFile(const std::string& lockFilePath, const std::string& databaseFilePath) {
-    int fd = ::open(lockFilePath.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-    if (fd >= 0 || errno != ENOENT) {
-        if (fd < 0) cannotOpen(lockFilePath, errno);
-        return fd;
-    }
-    struct stat database {};
-    if (::stat(databaseFilePath.c_str(), &database) != 0) database.st_mode = 0644;
-    const mode_t mode = database.st_mode & 0666;
-    fd = ::open(lockFilePath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
-    if (fd < 0 && errno == EEXIST)  // another process made it first
-        fd = ::open(lockFilePath.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-    else if (fd >= 0) {
-        // A maker outside the database's group cannot give it that group; the file then keeps
-        // its maker's group with the database's permission bits.
-        (void)!::fchown(fd, static_cast<uid_t>(-1), database.st_gid);
-        (void)!::fchmod(fd, mode);
-    }
+    const int fd = openBesideDatabase(lockFilePath, databaseFilePath);
     if (fd < 0) cannotOpen(lockFilePath, errno);
     return fd;
 }

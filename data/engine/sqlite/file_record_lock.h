@@ -2,8 +2,9 @@
 // A write lock on one record that holds across processes: an open-file-description lock on
 // one byte (offset = rowid) of the table's lock file beside the database. The kernel frees it
 // when the holder closes it or dies, so a dead process's lock is reclaimed by itself.
-// A lock file is made with the database file's group and read/write permissions, whatever the
-// umask, so that every user who may write the database can lock its records.
+// A lock file is made with the database file's owner, group and their read/write permissions
+// (never others'), whatever the umask and whoever makes it, so that every user who may write the
+// database can lock its records.
 
 #include <cstdint>
 #include <string>

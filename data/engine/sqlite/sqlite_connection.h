@@ -1,6 +1,7 @@
 #pragma once
-// Owner of one SQLite connection handle: opens an existing file (creating one only when asked,
-// for the administration tool) and closes it when it goes, also after a failed open.
+// Owner of one SQLite connection handle: opens an existing file (never creates one: a new
+// database file is made with the rights of new_files.h first) and closes it when it goes, also
+// after a failed open.
 // Every connection waits for another process's lock (the busy timeout) from its first read on,
 // and commits with synchronous=FULL.
 
@@ -17,7 +18,7 @@ class SqliteConnection {
 public:
     // Immutable: read-only, without locks or the -shm file (a write-ahead-log database in a
     // folder where the -shm file cannot be made).
-    enum class Mode { ReadOnly, ReadWrite, Create, Immutable };
+    enum class Mode { ReadOnly, ReadWrite, Immutable };
     SqliteConnection(const std::string& filePath, Mode mode);  // EngineError on failure
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;

@@ -1,9 +1,9 @@
-// The indexes nfadmin init makes, as data for the SQLite and the server creators.
+// The indexes a new database gets, as data for the SQLite and the server creators.
 #include "created_indexes.h"
 
 #include "schema.h"
 
-namespace nfadmin {
+namespace schema {
 
 const std::vector<CreatedIndex>& createdIndexes() {
     static const std::vector<CreatedIndex> indexes = [] {
@@ -17,4 +17,4 @@ const std::vector<CreatedIndex>& createdIndexes() {
     return indexes;
 }
 
-}  // namespace nfadmin
+}  // namespace schema
