@@ -1,5 +1,6 @@
 #include "storage.h"
 
+#include "names.h"
 #include "ordered_query.h"
 #include "result_set.h"
 #include "sql_text.h"
@@ -29,11 +30,6 @@ std::unique_ptr<RowCursor> Storage::openQuery(const std::string& sql) {
 void Storage::execute(const std::string& sql) {
     checkOneStatementWithoutMarkers(sql);
     run(sql);
-}
-
-std::string tableOfFileName(const std::string& fileName) {
-    const auto dot = fileName.rfind('.');
-    return dot == std::string::npos || dot == 0 ? fileName : fileName.substr(0, dot);
 }
 
 }  // namespace engine

@@ -65,7 +65,4 @@ protected:
     std::string notice_;
 };
 
-// The table named by a file name: the name before its extension.
-std::string tableOfFileName(const std::string& fileName);
-
 }  // namespace engine

@@ -62,6 +62,20 @@ protected:
     TableShape shape_;
 };
 
+// A row of a cursor query's result, which gives the row identity first and then the shape's
+// columns in order. `valueAt(resultColumn, type)` reads one value of the result's current row
+// as the column's type gives it.
+template <typename ValueAt>
+Row cursorRow(const std::vector<Column>& columns, ValueAt valueAt) {
+    Row row;
+    const Value rowid = valueAt(0, ColumnType::Integer);
+    if (const auto* whole = std::get_if<std::int64_t>(&rowid)) row.rowid = *whole;
+    row.values.reserve(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        row.values.push_back(valueAt(static_cast<int>(i) + 1, columns[i].type));
+    return row;
+}
+
 // The names a table's SQL is written with, and the storage's way of writing it.
 struct TableSqlNames {
     std::string table;                 // the quoted table

@@ -92,18 +92,10 @@ void ServerTableAccess::read(CursorQuery which, const std::vector<Value>& params
     ServerConnection::Parameters texts = serverTexts(params);
     texts.push_back(std::to_string(limit));
     const ServerResult result = connection_->exec(sql, texts);
-    const std::vector<Column>& columns = shape_.columns;
-    for (int r = 0; r < result.rows(); ++r) {
-        Row row;
-        row.rowid = std::stoll(result.value(r, 0).value_or("0"));
-        row.values.reserve(columns.size());
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            const int column = static_cast<int>(i) + 1;
-            row.values.push_back(valueFromServer(result.value(r, column), columns[i].type,
-                                                 result.columnType(column)));
-        }
-        out.push_back(std::move(row));
-    }
+    for (int r = 0; r < result.rows(); ++r)
+        out.push_back(cursorRow(shape_.columns, [&](int column, ColumnType type) {
+            return valueFromServer(result.value(r, column), type, result.columnType(column));
+        }));
 }
 
 std::optional<Row> ServerTableAccess::stored(std::int64_t rowid) {

@@ -119,16 +119,9 @@ void SqliteTableAccess::read(CursorQuery which, const std::vector<Value>& params
     int position = 1;
     for (const Value& param : params) query.bind(position++, param);
     query.bind(position, Value{std::int64_t{limit}});
-    const std::vector<Column>& columns = shape_.columns;
+    const auto valueAt = [&](int column, ColumnType type) { return query.value(column, type); };
     try {
-        while (query.step()) {
-            Row row;
-            row.rowid = sqlite3_column_int64(query.handle(), 0);
-            row.values.reserve(columns.size());
-            for (std::size_t i = 0; i < columns.size(); ++i)
-                row.values.push_back(query.value(static_cast<int>(i) + 1, columns[i].type));
-            out.push_back(std::move(row));
-        }
+        while (query.step()) out.push_back(cursorRow(shape_.columns, valueAt));
     } catch (...) {
         query.reset();
         throw;
