@@ -35,7 +35,7 @@ void report(const std::string& what, double milliseconds) {
 // Fills produto and item with `rows` rows each in one transaction each.
 void fill(const std::string& folder, long rows) {
     engine::SqliteConnection connection(folder + "/" + engine::SqliteStorage::kFileName,
-                                  engine::SqliteConnection::Mode::ReadWrite);
+                                        engine::SqliteConnection::Mode::ReadWrite);
     connection.exec("PRAGMA synchronous=OFF");
     engine::WriteTransaction transaction(connection.handle());
     engine::Statement product(connection.handle(),

@@ -212,7 +212,7 @@ std::vector<std::string> fillSql(long products, Numbers (*numbers)(long)) {
 void fillSqlite(const std::string& folder, long products) {
     nfadmin::initDatabase(folder, false);
     engine::SqliteConnection connection(folder + "/" + engine::SqliteStorage::kFileName,
-                                  engine::SqliteConnection::Mode::ReadWrite);
+                                        engine::SqliteConnection::Mode::ReadWrite);
     engine::WriteTransaction transaction(connection.handle());
     for (const std::string& statement : fillSql(products, sqliteNumbers))
         connection.exec(statement.c_str());

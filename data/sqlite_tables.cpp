@@ -43,7 +43,8 @@ std::vector<std::string> createIndexSql() {
 
 }  // namespace
 
-void createSqliteTables(engine::SqliteConnection& connection, const std::function<void()>& fill) {
+void createSqliteTables(engine::SqliteConnection& connection,
+                        const std::function<void()>& fill) {
     connection.exec("PRAGMA journal_mode=WAL");  // recorded in the file
     engine::WriteTransaction transaction(connection.handle());
     for (const TableDef* table : schema::all()) connection.exec(createTableSql(*table).c_str());

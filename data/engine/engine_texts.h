@@ -33,12 +33,44 @@ inline std::string indexWithoutColumn(const std::string& index, const std::strin
     return "Index '" + index + "' of table '" + table + "' does not start with a column";
 }
 
-// A database opened read-only.
+// A database folder and its SQLite file.
+constexpr const char* kSqliteNotStarted = "The SQLite library could not be started";
+inline std::string folderMissing(const std::string& folder) {
+    return "Database folder does not exist: " + folder;
+}
+inline std::string folderUnreadable(const std::string& folder) {
+    return "Database folder cannot be read: " + folder;
+}
+inline std::string fileMissing(const std::string& file) {
+    return "Database file does not exist: " + file;
+}
+inline std::string fileUnreadable(const std::string& file) {
+    return "Database file cannot be read: " + file;
+}
+inline std::string notADatabase(const std::string& file) {
+    return file + " is not a database file";
+}
 inline std::string databaseReadOnly(const std::string& file) {
     return "The database is read-only: " + file;
 }
+inline std::string onNetworkFilesystem(const std::string& file, const std::string& filesystem) {
+    return "The database " + file + " is on a network filesystem (" + filesystem +
+           "), where its locks are not reliable; it was opened read-only. Keep the database "
+           "folder on a local disk, or share it through a database server.";
+}
+inline std::string lockFileUnopened(const std::string& file, const std::string& why) {
+    return "Cannot open the lock file " + file + ": " + why;
+}
+inline std::string recordUnlockable(const std::string& file, const std::string& why) {
+    return "Cannot lock the record in " + file + ": " + why;
+}
 
 // A database on a server.
+constexpr const char* kOutOfMemory = "Out of memory";
+inline std::string tableWithoutRowIdentity(const std::string& table, const std::string& column) {
+    return "Table '" + table + "' has no row identity column " + column +
+           "; make its tables with nfadmin init";
+}
 inline std::string serverUnreachable(const std::string& database) {
     return "Cannot reach the database " + database + " on its server";
 }

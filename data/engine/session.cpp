@@ -24,12 +24,12 @@ const EngineConfig& Session::config() {
 
 std::vector<std::string> Session::takeNotices() { return std::exchange(notices_, {}); }
 
-Storage& Session::database(const std::string& name) {
+Storage& Session::storage(const std::string& name) {
     start();
-    if (const auto found = databases_.find(name); found != databases_.end()) return *found->second;
+    if (const auto found = storages_.find(name); found != storages_.end()) return *found->second;
     const DatabaseLocation location = config_->resolve(name);
     std::shared_ptr<Storage> storage;
-    for (const auto& [otherName, other] : databases_) {
+    for (const auto& [otherName, other] : storages_) {
         if (other->isAt(location)) {
             storage = other->sharedAt(location);
             break;
@@ -39,7 +39,7 @@ Storage& Session::database(const std::string& name) {
         storage = openStorage(location);
         if (!storage->notice().empty()) notices_.push_back(storage->notice());
     }
-    return *databases_.emplace(name, std::move(storage)).first->second;
+    return *storages_.emplace(name, std::move(storage)).first->second;
 }
 
 }  // namespace engine

@@ -21,9 +21,10 @@ std::unique_ptr<ResultSet> Storage::select(const std::string& sql) {
 
 std::unique_ptr<RowCursor> Storage::openQuery(const std::string& sql) {
     checkQuery(sql);
-    if (const auto ordered = orderedTableQuery(sql))
-        if (std::unique_ptr<TableAccess> access = openOrderedAccess(ordered->table, ordered->column))
-            return std::make_unique<TableCursor>(std::move(access), /*readOnly=*/true);
+    if (const auto ordered = orderedTableQuery(sql)) {
+        std::unique_ptr<TableAccess> access = openOrderedAccess(ordered->table, ordered->column);
+        if (access) return std::make_unique<TableCursor>(std::move(access), /*readOnly=*/true);
+    }
     return readQuery(sql);
 }
 

@@ -296,7 +296,7 @@ TEST_F(IoFaultTest, DatabaseAtItsPageLimitRefusesThePostUntilTheLimitIsRaised) {
     const PostCase& c = kPosts[0];
     auto table = openTable(c.def());
     sqlite3* const engine =
-        dynamic_cast<engine::SqliteStorage&>(defaultSession().database("nota_fiscal")).handle();
+        dynamic_cast<engine::SqliteStorage&>(defaultSession().storage("nota_fiscal")).handle();
     auto pragma = [&](const std::string& sql) {
         ASSERT_EQ(sqlite3_exec(engine, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     };

@@ -78,7 +78,7 @@ void checkAliasAndFolder(engine::Session& session, check::Problems& problems) {
 
 std::vector<std::string> checkDatabase(const std::string& databaseName) {
     engine::Session session;
-    engine::Storage& database = session.database(databaseName);
+    engine::Storage& database = session.storage(databaseName);
     check::Problems problems;
     checkIntegrity(database, problems);
     for (const TableDef* table : schema::all()) check::readTable(database, *table, problems);

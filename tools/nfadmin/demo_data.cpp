@@ -65,7 +65,7 @@ const std::vector<Product>& products() {
 
 void addDemoData(const std::string& folder) {
     engine::SqliteConnection connection(folder + "/" + engine::SqliteStorage::kFileName,
-                                  engine::SqliteConnection::Mode::ReadWrite);
+                                        engine::SqliteConnection::Mode::ReadWrite);
     engine::WriteTransaction transaction(connection.handle());
     SqliteRowWriter writer(connection.handle());
     writeDemoData(writer);

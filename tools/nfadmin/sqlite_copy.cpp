@@ -18,7 +18,8 @@ namespace nfadmin {
 namespace {
 
 // The source's pages into the target's, all in one step: one snapshot of the source.
-void copyPages(engine::SqliteConnection& from, engine::SqliteConnection& to, const std::string& source) {
+void copyPages(engine::SqliteConnection& from, engine::SqliteConnection& to,
+               const std::string& source) {
     sqlite3_backup* backup = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
     if (!backup) engine::throwSqliteError(to.handle(), sqlite3_errcode(to.handle()));
     int rc = sqlite3_backup_step(backup, -1);

@@ -75,7 +75,8 @@ ServerTable findServerTable(ServerConnection& connection, const std::string& nam
                                   {name});
     if (table.id == 0)
         throw EngineError(code::kTableMissing,
-                          {texts::tableMissing(name, "in the database " + connection.location().database +
+                          {texts::tableMissing(name, "in the database " +
+                                                         connection.location().database +
                                                          " on its server")});
     return table;
 }
@@ -98,7 +99,8 @@ int serverIndexKey(ServerConnection& connection, const ServerTable& table,
             continue;
         const int key = table.columnOf(indexes.value(row, 2).value_or(""));
         if (key < 0)
-            throw EngineError(code::kIndexMissing, {texts::indexWithoutColumn(indexName, table.shape.table)});
+            throw EngineError(code::kIndexMissing,
+                              {texts::indexWithoutColumn(indexName, table.shape.table)});
         return key;
     }
     throw EngineError(code::kIndexMissing, {texts::indexMissing(indexName, table.shape.table)});

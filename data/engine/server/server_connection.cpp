@@ -84,7 +84,7 @@ void ServerConnection::connect() {
                             "notafiscal", "UTF8",
                             location_.uri.c_str(), location_.database.c_str(), nullptr};
     connection_ = PQconnectdbParams(keywords, values, 1);
-    if (!connection_) throw EngineError(code::kServerUnreachable, {"Out of memory"});
+    if (!connection_) throw EngineError(code::kServerUnreachable, {texts::kOutOfMemory});
     if (PQstatus(connection_) != CONNECTION_OK) {
         std::vector<std::string> lines = connectionLines(location_, PQerrorMessage(connection_));
         PQfinish(std::exchange(connection_, nullptr));

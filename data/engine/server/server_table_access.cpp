@@ -68,8 +68,8 @@ ServerTableAccess::ServerTableAccess(std::shared_ptr<ServerConnection> connectio
     : connection_(std::move(connection)), table_(findServerTable(*connection_, table)) {
     if (!table_.hasRowId)
         throw EngineError(code::kTableMissing,
-                          {"Table '" + table_.name + "' has no row identity column " +
-                           server_format::kRowIdColumn + "; make its tables with nfadmin init"});
+                          {texts::tableWithoutRowIdentity(table_.name,
+                                                          server_format::kRowIdColumn)});
     shape_ = table_.shape;
     if (!indexName.empty()) shape_.keyColumn = serverIndexKey(*connection_, table_, indexName);
     for (std::size_t i = 0; !orderColumn.empty() && i < shape_.columns.size(); ++i)

@@ -15,7 +15,7 @@ namespace {
 
 [[noreturn]] void cannotOpen(const std::string& lockFilePath, int error) {
     throw EngineError(code::kRecordLocked,
-                      {"Cannot open the lock file " + lockFilePath + ": " + std::strerror(error)});
+                      {texts::lockFileUnopened(lockFilePath, std::strerror(error))});
 }
 
 // Opens the lock file, making it when missing with the database file's owner and group and
@@ -44,7 +44,7 @@ FileRecordLock::FileRecordLock(const std::string& lockFilePath, const std::strin
     if (error == EAGAIN || error == EACCES)
         throw EngineError(code::kRecordLocked, {texts::kRecordLocked});
     throw EngineError(code::kRecordLocked,
-                      {"Cannot lock the record in " + lockFilePath + ": " + std::strerror(error)});
+                      {texts::recordUnlockable(lockFilePath, std::strerror(error))});
 }
 
 FileRecordLock::~FileRecordLock() {

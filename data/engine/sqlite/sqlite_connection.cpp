@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "engine/engine_error.h"
+#include "engine/engine_texts.h"
 
 namespace engine {
 namespace {
@@ -28,7 +29,7 @@ std::string fileUri(const std::string& path) {
 
 void startSqliteLibrary() {
     if (sqlite3_initialize() != SQLITE_OK)
-        throw EngineInitError(code::kLibraryMissing, {"The SQLite library could not be started"});
+        throw EngineInitError(code::kLibraryMissing, {texts::kSqliteNotStarted});
 }
 
 void throwSqliteError(sqlite3* db, int resultCode) {

@@ -58,24 +58,22 @@ constexpr int kSwitchWaitMs = 200;
 SqliteStorage::SqliteStorage(const std::string& folder) : folder_(folder) {
     struct stat folderInfo {};
     if (::stat(folder.c_str(), &folderInfo) != 0 || !S_ISDIR(folderInfo.st_mode))
-        throw EngineError(code::kFolderMissing, {"Database folder does not exist: " + folder});
+        throw EngineError(code::kFolderMissing, {texts::folderMissing(folder)});
     if (::access(folder.c_str(), R_OK | X_OK) != 0)
-        throw EngineError(code::kFolderMissing, {"Database folder cannot be read: " + folder});
+        throw EngineError(code::kFolderMissing, {texts::folderUnreadable(folder)});
 
     const std::string path = filePath();
     struct stat fileInfo {};
     if (::stat(path.c_str(), &fileInfo) != 0)
-        throw EngineError(code::kDatabaseMissing, {"Database file does not exist: " + path});
+        throw EngineError(code::kDatabaseMissing, {texts::fileMissing(path)});
     if (!S_ISREG(fileInfo.st_mode) || ::access(path.c_str(), R_OK) != 0)
-        throw EngineError(code::kNotADatabase, {"Database file cannot be read: " + path});
+        throw EngineError(code::kNotADatabase, {texts::fileUnreadable(path)});
 
     const bool folderWritable = writable(folder, folderInfo);
     bool readOnly = !writable(path, fileInfo) || !folderWritable;
     if (const std::string network = networkFilesystemOf(folder); !network.empty() && !readOnly) {
         readOnly = true;
-        notice_ = "The database " + path + " is on a network filesystem (" + network +
-                  "), where its locks are not reliable; it was opened read-only. Keep the "
-                  "database folder on a local disk, or share it through a database server.";
+        notice_ = texts::onNetworkFilesystem(path, network);
     }
     connection_ = std::make_shared<SqliteConnection>(
         path, readOnly ? SqliteConnection::Mode::ReadOnly : SqliteConnection::Mode::ReadWrite);
@@ -90,7 +88,7 @@ SqliteStorage::SqliteStorage(const std::string& folder) : folder_(folder) {
         rc = readSchema(handle());
     }
     if ((rc & 0xff) == SQLITE_NOTADB)
-        throw EngineError(code::kNotADatabase, {path + " is not a database file"});
+        throw EngineError(code::kNotADatabase, {texts::notADatabase(path)});
     if (rc != SQLITE_OK) throwSqliteError(handle(), rc);
 
     if (!readOnly) useWriteAheadLog();
@@ -129,12 +127,12 @@ std::unique_ptr<Storage> SqliteStorage::sharedAt(const DatabaseLocation& locatio
 sqlite3* SqliteStorage::handle() const { return connection_->handle(); }
 
 std::unique_ptr<TableAccess> SqliteStorage::openAccess(const std::string& table,
-                                                  const std::string& indexName) {
+                                                       const std::string& indexName) {
     return openSqliteTable(connection_, folder_, table, indexName);
 }
 
 std::unique_ptr<TableAccess> SqliteStorage::openOrderedAccess(const std::string& table,
-                                                         const std::string& column) {
+                                                              const std::string& column) {
     const std::string index = indexForOrder(handle(), table, column);
     return index.empty() ? nullptr : openSqliteTable(connection_, folder_, table, index);
 }

@@ -98,7 +98,8 @@ SqliteTableAccess::SqliteTableAccess(std::shared_ptr<SqliteConnection> connectio
         for (std::size_t i = 0; i < shape_.columns.size(); ++i)
             if (!key.empty() && sameName(shape_.columns[i].name, key)) shape_.keyColumn = static_cast<int>(i);
         if (shape_.keyColumn < 0)
-            throw EngineError(code::kIndexMissing, {texts::indexWithoutColumn(index, shape_.table)});
+            throw EngineError(code::kIndexMissing,
+                              {texts::indexWithoutColumn(index, shape_.table)});
         names_.key = names_.columns[static_cast<std::size_t>(shape_.keyColumn)];
         names_.index = quotedName(index);
     }
