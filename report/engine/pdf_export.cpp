@@ -15,7 +15,7 @@ constexpr int kPdfResolution = 1200;
 }  // namespace
 
 PdfFile::PdfFile(const QString& path, Length paperWidth, Length paperHeight, const QString& title)
-    : path_(path), file_(path) {
+    : path_(path), output_(path), file_(path) {
     if (!file_.open(QIODevice::WriteOnly))
         throw ReportError(texts::fileUnwritable.arg(path_, file_.errorString()));
     writer_ = std::make_unique<QPdfWriter>(&file_);
@@ -43,6 +43,7 @@ void PdfFile::pageFinished(Page&& page) {
 void PdfFile::commit() {
     if (!painter_.end() || !file_.commit())
         throw ReportError(texts::fileUnwritable.arg(path_, file_.errorString()));
+    output_.keep();
 }
 
 void savePdfFile(const ReportDocument& document, const QString& path) {

@@ -8,6 +8,7 @@
 
 #include "display_list.h"
 #include "page_painter.h"
+#include "private_output.h"
 #include "report_producer.h"
 
 class QPdfWriter;
@@ -30,6 +31,7 @@ public:
 
 private:
     QString path_;
+    PrivateOutput output_;
     QSaveFile file_;
     std::unique_ptr<QPdfWriter> writer_;
     QPainter painter_;

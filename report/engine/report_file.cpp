@@ -10,6 +10,7 @@
 #include <array>
 #include <limits>
 
+#include "private_output.h"
 #include "report_error.h"
 #include "report_texts.h"
 
@@ -283,6 +284,7 @@ void ReportFileWriter::finish() {
 }
 
 void saveReportFile(const ReportDocument& document, const QString& path) {
+    PrivateOutput output(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw ReportError(texts::fileUnwritable.arg(path, file.errorString()));
@@ -290,6 +292,7 @@ void saveReportFile(const ReportDocument& document, const QString& path) {
     for (const Page& page : document.pages) writer.pageFinished(Page(page));
     writer.finish();
     if (!file.commit()) throw ReportError(texts::fileUnwritable.arg(path, file.errorString()));
+    output.keep();
 }
 
 ReportDocument loadReportFile(const QString& path) {

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "page_painter.h"
@@ -13,6 +14,7 @@
 #include "preview_texts.h"
 #include "print_progress.h"
 #include "print_setup.h"
+#include "private_output.h"
 #include "report.h"
 #include "report_error.h"
 
@@ -106,6 +108,8 @@ public:
     PrintJob(QPrinter& printer, QWidget* parent, const JobPages& pages)
         : printer_(printer), progress_(parent) {
         prepare(printer_, pages);
+        if (printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty())
+            output_.emplace(printer_.outputFileName());
         if (!canBegin(printer_) || !painter_.begin(&printer_))
             throw ReportError(texts::printerUnavailable);
         progress_.show();
@@ -124,12 +128,14 @@ public:
             return;
         }
         if (!painter_.end()) throw ReportError(texts::printerUnavailable);
+        if (output_) output_->keep();
     }
     QPainter& painter() { return painter_; }
     PrintProgress& progress() { return progress_; }
 
 private:
     QPrinter& printer_;
+    std::optional<PrivateOutput> output_;  // printing to a new file: the user's alone
     QPainter painter_;
     PrintProgress progress_;
     bool finished_ = false;

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <sys/stat.h>
 
 #include "invoice_layout.h"
 #include "invoice_rows.h"
@@ -197,6 +198,27 @@ TEST_F(PreviewTest, PagesPrintAndSaveUnderTheirName) {
         EXPECT_EQ(info.title, "Nota Fiscal 5") << pdf;
         EXPECT_EQ(info.creator, "notafiscal") << pdf;
         EXPECT_EQ(info.pageSize, "612 x 792") << pdf;
+    }
+}
+
+// Printed or saved to a new file, the invoice is the user's alone whatever the umask.
+TEST_F(PreviewTest, ANewFileItIsPrintedOrSavedToIsPrivate) {
+    const mode_t previous = ::umask(022);
+    QTemporaryDir dir;
+    QPrinter& printer = previewing.printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("printed.pdf"));
+    preview([&](PreviewWindow& window) {
+        window.saveTo(dir.filePath("saved.pdf"));
+        window.action("Print")->trigger();
+        window.close();
+    });
+    ::umask(previous);
+
+    for (const char* pdf : {"saved.pdf", "printed.pdf"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(dir.filePath(pdf)).constData(), &st), 0) << pdf;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << pdf;
     }
 }
 
