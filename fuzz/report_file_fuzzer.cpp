@@ -1,7 +1,8 @@
 // The report file loader and the text export of what it loaded: any bytes are a report or a
 // refusal with a message; a loaded report comes back from its own writer unchanged, and its text
 // stays in proportion to the file. Bytes without the report header are taken as a format byte
-// (odd: format 2, even: 3) and a payload, given a sound header, so the payload's reader is reached.
+// (its remainder by 3 picks format 2, 3 or 4) and a payload, given a sound header, so the
+// payload's reader is reached.
 #include <QByteArray>
 #include <QDataStream>
 #include <cstdint>
@@ -14,7 +15,7 @@
 namespace {
 
 QByteArray withHeader(const QByteArray& input) {
-    const quint32 version = !input.isEmpty() && (input[0] & 1) ? 2 : 3;
+    const quint32 version = 2 + (input.isEmpty() ? 1 : static_cast<quint8>(input[0]) % 3);
     const QByteArray payload = input.mid(1);
     QByteArray bytes("NFREPORT");
     QDataStream header(&bytes, QIODevice::Append);

@@ -77,6 +77,8 @@ void TForm6::carregar_query() {
             Query1->setSql(lastOpened);
             throw;
         }
+        const auto number = report::toInt32(Edit1->text());
+        Report1->setDocumentName(number ? report::invoiceDocumentName(*number) : QString());
         Preview1->preview(this);
     } catch (...) {
     }

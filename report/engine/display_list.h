@@ -62,11 +62,13 @@ constexpr int kMostItemsPerPage = 100000;
 constexpr int kMostBandsPerPage = kMostItemsPerPage;
 constexpr int kLongestText = 32768;  // characters: 64 KB in a report file
 constexpr int kLongestFontFamily = 256;
+constexpr int kLongestDocumentName = 1024;
 
 struct ReportDocument {
     Length paperWidth = mm(215.9);
     Length paperHeight = mm(279.4);
     std::vector<Page> pages;
+    QString name;  // what a print job and a PDF's Title call it ("Nota Fiscal 77"); may be empty
     bool operator==(const ReportDocument&) const = default;
 };
 

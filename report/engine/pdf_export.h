@@ -8,17 +8,21 @@
 
 #include "display_list.h"
 #include "page_painter.h"
+#include "private_output.h"
 #include "report_producer.h"
 
 class QPdfWriter;
 
 namespace report {
 
+// The program that made a PDF, as its Creator says; print jobs carry it too.
+inline const QString kPdfCreator = QStringLiteral("notafiscal");
+
 // A PDF file written page by page as pages arrive, holding none of them. The file is replaced
-// only by commit(), once every page was written. Throws ReportError.
+// only by commit(), once every page was written. Its Title is `title`. Throws ReportError.
 class PdfFile : public PageSink {
 public:
-    PdfFile(const QString& path, Length paperWidth, Length paperHeight);
+    PdfFile(const QString& path, Length paperWidth, Length paperHeight, const QString& title);
     ~PdfFile() override;
 
     void pageFinished(Page&& page) override;
@@ -27,6 +31,7 @@ public:
 
 private:
     QString path_;
+    PrivateOutput output_;
     QSaveFile file_;
     std::unique_ptr<QPdfWriter> writer_;
     QPainter painter_;
@@ -35,7 +40,8 @@ private:
     int pages_ = 0;
 };
 
-// Throws ReportError. The file is replaced only when fully written.
+// Titled with the document's name. Throws ReportError. The file is replaced only when fully
+// written.
 void savePdfFile(const ReportDocument& document, const QString& path);
 
 }  // namespace report

@@ -32,7 +32,7 @@ bool Report::run(PageSink& sink, Measuring measuring) {
 }
 
 ReportDocument Report::produce() {
-    ReportDocument document{layout_.paperWidth, layout_.paperHeight, {}};
+    ReportDocument document{layout_.paperWidth, layout_.paperHeight, {}, documentName_};
     DocumentSink sink(document);
     run(sink);
     return document;

@@ -27,6 +27,10 @@ public:
     void setRowSource(std::unique_ptr<RowSource> rows);
     void setPrintHandler(const QString& boxName, PrintHandler handler);
 
+    // What the pages of the next runs are called in print jobs and PDF files ("Nota Fiscal 77").
+    void setDocumentName(const QString& name) { documentName_ = name; }
+    const QString& documentName() const { return documentName_; }
+
     // One run from the first row into `sink`; false when the sink ended it. A second run
     // while one is in progress (a sink may run events) is refused, as is a run without rows.
     bool run(PageSink& sink, Measuring measuring = Measuring::Glyphs);
@@ -39,6 +43,7 @@ private:
     ReportLayout layout_;
     std::unique_ptr<RowSource> rows_;
     PrintHandlers handlers_;
+    QString documentName_;
     bool running_ = false;
 };
 

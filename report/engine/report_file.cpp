@@ -10,6 +10,7 @@
 #include <array>
 #include <limits>
 
+#include "private_output.h"
 #include "report_error.h"
 #include "report_texts.h"
 
@@ -19,8 +20,9 @@ namespace {
 
 constexpr char kMagic[] = "NFREPORT";
 constexpr int kMagicLength = 8;
-// 2: texts carry whether they are drawn condensed; 3: no page count ahead of the pages.
-constexpr quint32 kFormatVersion = 3;
+// 2: texts carry whether they are drawn condensed; 3: no page count ahead of the pages; 4: the
+// document's name after the paper.
+constexpr quint32 kFormatVersion = 4;
 constexpr int kHeaderLength = kMagicLength + 4 + 8 + 2;
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_0;
 // Many times the largest invoice this program lays out; a loaded report is held in memory.
@@ -93,6 +95,7 @@ public:
         document.paperWidth = number();
         document.paperHeight = number();
         if (!validPaper(document.paperWidth, document.paperHeight)) throw Damaged{};
+        if (version_ >= 4) document.name = text(kLongestDocumentName);
         if (version_ < 3) {
             const quint32 pageCount = count(8, std::numeric_limits<quint32>::max());
             for (quint32 p = 0; p < pageCount; ++p) document.pages.push_back(page());
@@ -239,15 +242,16 @@ bool withinFileLimits(const Page& page) {
 }
 
 ReportFileWriter::ReportFileWriter(QIODevice& device, Length paperWidth, Length paperHeight,
-                                   const QString& name)
+                                   const QString& documentName, const QString& name)
     : device_(device), name_(name) {
-    if (!validPaper(paperWidth, paperHeight)) throw ReportError(texts::fileTooLarge.arg(name_));
+    if (!validPaper(paperWidth, paperHeight) || documentName.size() > kLongestDocumentName)
+        throw ReportError(texts::fileTooLarge.arg(name_));
     if (device_.write(QByteArray(kHeaderLength, '\0')) != kHeaderLength)
         throw ReportError(texts::fileUnwritable.arg(name_, device_.errorString()));
     QByteArray paper;
     QDataStream out(&paper, QIODevice::WriteOnly);
     out.setVersion(kStreamVersion);
-    out << qint32(paperWidth) << qint32(paperHeight);
+    out << qint32(paperWidth) << qint32(paperHeight) << documentName;
     write(paper);
 }
 
@@ -280,13 +284,15 @@ void ReportFileWriter::finish() {
 }
 
 void saveReportFile(const ReportDocument& document, const QString& path) {
+    PrivateOutput output(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw ReportError(texts::fileUnwritable.arg(path, file.errorString()));
-    ReportFileWriter writer(file, document.paperWidth, document.paperHeight, path);
+    ReportFileWriter writer(file, document.paperWidth, document.paperHeight, document.name, path);
     for (const Page& page : document.pages) writer.pageFinished(Page(page));
     writer.finish();
     if (!file.commit()) throw ReportError(texts::fileUnwritable.arg(path, file.errorString()));
+    output.keep();
 }
 
 ReportDocument loadReportFile(const QString& path) {
@@ -301,7 +307,7 @@ QByteArray encodeReport(const ReportDocument& document) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    ReportFileWriter writer(buffer, document.paperWidth, document.paperHeight, QString());
+    ReportFileWriter writer(buffer, document.paperWidth, document.paperHeight, document.name, QString());
     for (const Page& page : document.pages) writer.pageFinished(Page(page));
     writer.finish();
     return bytes;

@@ -3,7 +3,8 @@
 //
 // Layout: the 8 bytes "NFREPORT", the format version (32 bits), the payload's length (64 bits)
 // and its CRC-16 checksum (16 bits), all big-endian, then the payload in a QDataStream of Qt
-// 6.0: the paper's width and height, then the pages to the end (format 2 counted them first).
+// 6.0: the paper's width and height, the document's name (from format 4; earlier files load
+// without one), then the pages to the end (format 2 counted them first).
 // The header and the file's size are checked before the payload is read; no count or length in
 // the file makes the loader allocate more than the rest of the file could hold, and a page
 // beyond the limits of display_list.h is refused. A file that is foreign, truncated, damaged,
@@ -26,7 +27,8 @@ inline const QString kReportFileSuffix = QStringLiteral("nfr");
 // throws ReportError naming `name` instead.
 class ReportFileWriter : public PageSink {
 public:
-    ReportFileWriter(QIODevice& device, Length paperWidth, Length paperHeight, const QString& name);
+    ReportFileWriter(QIODevice& device, Length paperWidth, Length paperHeight,
+                     const QString& documentName, const QString& name);
 
     void pageFinished(Page&& page) override;
     void finish();

@@ -245,7 +245,7 @@ void ReportProducer::placeBox(const BoxRun& box, const QString& text, const Area
 
 ReportDocument produceDocument(const ReportLayout& layout, RowSource& rows,
                                const PrintHandlers& handlers) {
-    ReportDocument document{layout.paperWidth, layout.paperHeight, {}};
+    ReportDocument document{layout.paperWidth, layout.paperHeight, {}, {}};
     DocumentSink sink(document);
     ReportProducer(layout, rows, handlers).run(sink);
     return document;

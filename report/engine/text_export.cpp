@@ -88,7 +88,7 @@ QString documentText(const ReportDocument& document) {
     return text;
 }
 
-TextFile::TextFile(const QString& path) : path_(path), file_(path) {
+TextFile::TextFile(const QString& path) : path_(path), output_(path), file_(path) {
     if (!file_.open(QIODevice::WriteOnly)) failed();
 }
 
@@ -102,6 +102,7 @@ void TextFile::pageFinished(Page&& page) {
 
 void TextFile::commit() {
     if (!file_.commit()) failed();
+    output_.keep();
 }
 
 void saveTextFile(const ReportDocument& document, const QString& path) {

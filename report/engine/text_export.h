@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "display_list.h"
+#include "private_output.h"
 #include "report_producer.h"
 
 namespace report {
@@ -29,6 +30,7 @@ private:
     void failed();
 
     QString path_;
+    PrivateOutput output_;
     QSaveFile file_;
     int pages_ = 0;
 };

@@ -103,4 +103,6 @@ const ReportLayout& invoiceLayout() {
     return layout;
 }
 
+QString invoiceDocumentName(qint32 number) { return kInvoiceDocumentName.arg(number); }
+
 }  // namespace report

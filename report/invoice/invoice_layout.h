@@ -11,4 +11,8 @@ inline const QString kTotalBoxName = QStringLiteral("QRExpr1");
 
 const ReportLayout& invoiceLayout();
 
+// What the report of invoice `number` is called in print jobs and PDF files: "Nota Fiscal 77".
+inline const QString kInvoiceDocumentName = QStringLiteral("Nota Fiscal %1");
+QString invoiceDocumentName(qint32 number);
+
 }  // namespace report

@@ -41,4 +41,7 @@ inline QString printingPage() { return QCoreApplication::translate("Preview", "P
 inline QString cancel() { return QCoreApplication::translate("Preview", "Cancel"); }
 inline const QString printerUnavailable = QStringLiteral("The printer cannot be used");
 
+// Printer setup: its button confirms the settings.
+inline const QString printerSetupOk = QStringLiteral("OK");
+
 }  // namespace report::texts

@@ -2,10 +2,12 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QToolBar>
@@ -83,7 +85,15 @@ QAction* PreviewWindow::addCommand(const char* name, const QString& text,
                                    std::function<void()> command) {
     auto action = new QAction(text, this);
     action->setObjectName(QString::fromLatin1(name));
-    connect(action, &QAction::triggered, this, [command = std::move(command)] { guarded(command); });
+    connect(action, &QAction::triggered, this, [command = std::move(command)] {
+        // A command's own dialog (a file, the printer) has closed before a failure is shown,
+        // leaving no window active for the error box to give the activation back to: the
+        // window that was active when the command began gets it back.
+        QPointer<QWidget> active = QApplication::activeWindow();
+        guarded(command);
+        if (active && active->isVisible() && QApplication::activeWindow() != active)
+            active->activateWindow();
+    });
     return action;
 }
 
@@ -91,9 +101,10 @@ QAction* PreviewWindow::action(const char* name) const {
     return findChild<QAction*>(QString::fromLatin1(name));
 }
 
-void PreviewWindow::beginProduction(Length paperWidth, Length paperHeight) {
+void PreviewWindow::beginProduction(Length paperWidth, Length paperHeight, const QString& documentName) {
     document_.paperWidth = paperWidth;
     document_.paperHeight = paperHeight;
+    document_.name = documentName;
     producing_ = true;
     gauge_->show();
     updateState();

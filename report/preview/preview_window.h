@@ -25,8 +25,9 @@ public:
     // `report` is printed again by `printing` from the Print command.
     PreviewWindow(Report& report, ReportPrinter& printing, QWidget* parent = nullptr);
 
-    // Production: the commands that need the whole report wait until it ends.
-    void beginProduction(Length paperWidth, Length paperHeight);
+    // Production: the commands that need the whole report wait until it ends. The pages are
+    // called `documentName` when they are saved or printed.
+    void beginProduction(Length paperWidth, Length paperHeight, const QString& documentName);
     void addPage(Page&& page);
     void endProduction();
     bool producing() const { return producing_; }

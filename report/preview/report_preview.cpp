@@ -50,7 +50,8 @@ void ReportPreview::preview(QWidget* parentWindow) {
     if (QScreen* screen = parentWindow ? parentWindow->screen() : QGuiApplication::primaryScreen())
         window->setGeometry(screen->availableGeometry());
     window->showMaximized();
-    window->beginProduction(report_.layout().paperWidth, report_.layout().paperHeight);
+    window->beginProduction(report_.layout().paperWidth, report_.layout().paperHeight,
+                            report_.documentName());
     PreviewSink sink(*window);
     report_.run(sink);
     window->endProduction();

@@ -1,7 +1,8 @@
 #pragma once
 // Printing a report: runs it again from the first row onto the printer, or prints pages held,
 // with a progress window whose Cancel stops at the next row. It keeps the printer and the
-// choices made in its print dialog (printer, copies, page range) for the rest of the process.
+// choices made in its print dialog (printer or file, copies, collation, order, page range) for
+// the rest of the process. A job takes its paper and its name from the pages it prints.
 
 #include <memory>
 
@@ -21,11 +22,13 @@ public:
 
     QPrinter& printer();
 
-    // Produces `report` again onto the printer; honours the page range and the copies.
+    // Produces `report` again onto the printer, on the report's paper and under its document
+    // name; honours the page range, the copies and the reverse order.
     void print(Report& report, QWidget* parent = nullptr);
-    // Prints pages produced before (the preview's, or a loaded report file's).
+    // Prints pages produced before (the preview's, or a loaded report file's), on their paper and
+    // under their name.
     void printPages(const ReportDocument& document, QWidget* parent = nullptr);
-    // The print dialog: printer, copies and a page range from 1 to `pageCount`.
+    // The printer setup: printer, copies and a page range from 1 to `pageCount`.
     void setup(QWidget* parent, int pageCount);
 
 private:

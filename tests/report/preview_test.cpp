@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <sys/stat.h>
 
 #include "invoice_layout.h"
 #include "invoice_rows.h"
@@ -127,29 +128,15 @@ TEST_F(PreviewTest, ClosingTheWindowWhileProducingStopsTheRun) {
     EXPECT_EQ(previewing.openPreview(), nullptr);
 }
 
-// The invoice pages a PDF holds, in order, by what only that page of the three prints: the
-// title on page 1, items 40 to 80 on page 2, the total alone on page 3.
-std::vector<int> printedPages(const QString& pdf) {
-    std::vector<int> numbers;
-    QStringList pages = pdfText(pdf).split('\f');
-    if (!pages.isEmpty() && pages.back().trimmed().isEmpty()) pages.removeLast();
-    for (const QString& page : pages) {
-        if (page.contains("Nota Fiscal")) numbers.push_back(1);
-        else if (page.contains("Item 40") && page.contains("Item 80")) numbers.push_back(2);
-        else if (page.contains("R$ 80,00")) numbers.push_back(3);
-        else numbers.push_back(0);
-    }
-    return numbers;
-}
-
 // Printing produces the report again from the first row, onto the printer's chosen pages.
 // Copies the print system does not make are painted: collated, the range over again;
-// uncollated, each page repeated.
+// uncollated, each page repeated. In the reverse order the last page comes first.
 struct PrintCase {
     const char* name;
     int copies;
     bool collate;
     std::vector<int> pages;
+    bool lastPageFirst = false;
 };
 
 class Printing : public PreviewTest, public ::testing::WithParamInterface<PrintCase> {};
@@ -163,6 +150,7 @@ TEST_P(Printing, PrintsTheChosenPagesAndCopies) {
     printer.setFromTo(2, 3);
     printer.setCopyCount(GetParam().copies);
     printer.setCollateCopies(GetParam().collate);
+    printer.setPageOrder(GetParam().lastPageFirst ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
 
     preview([&](PreviewWindow& window) {
         window.action("Print")->trigger();
@@ -176,8 +164,63 @@ INSTANTIATE_TEST_SUITE_P(
     Copies, Printing,
     ::testing::Values(PrintCase{"OneCopy", 1, true, {2, 3}},
                       PrintCase{"TwoCollated", 2, true, {2, 3, 2, 3}},
-                      PrintCase{"TwoUncollated", 2, false, {2, 2, 3, 3}}),
+                      PrintCase{"TwoUncollated", 2, false, {2, 2, 3, 3}},
+                      PrintCase{"OneCopyLastPageFirst", 1, true, {3, 2}, true},
+                      PrintCase{"TwoCollatedLastPageFirst", 2, true, {3, 2, 3, 2}, true},
+                      PrintCase{"TwoUncollatedLastPageFirst", 2, false, {3, 3, 2, 2}, true}),
     [](const ::testing::TestParamInfo<PrintCase>& info) { return std::string(info.param.name); });
+
+// The pages print and save as PDF under the report's name, and a loaded report file's pages
+// under the name they were saved with; the PDF's Creator is the program.
+TEST_F(PreviewTest, PagesPrintAndSaveUnderTheirName) {
+    QTemporaryDir dir;
+    QPrinter& printer = previewing.printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    invoice.setDocumentName("Nota Fiscal 5");
+    preview([&](PreviewWindow& window) {
+        window.saveTo(dir.filePath("five.nfr"));
+        window.saveTo(dir.filePath("saved.pdf"));
+        printer.setOutputFileName(dir.filePath("printed.pdf"));
+        window.action("Print")->trigger();
+        window.close();
+    });
+    invoice.setDocumentName("Nota Fiscal 6");
+    preview([&](PreviewWindow& window) {
+        window.loadFrom(dir.filePath("five.nfr"));
+        window.saveTo(dir.filePath("loaded and saved.pdf"));
+        printer.setOutputFileName(dir.filePath("loaded and printed.pdf"));
+        window.action("Print")->trigger();
+        window.close();
+    });
+
+    for (const char* pdf : {"saved.pdf", "printed.pdf", "loaded and saved.pdf", "loaded and printed.pdf"}) {
+        const PdfInfo info = pdfInfo(dir.filePath(pdf));
+        EXPECT_EQ(info.title, "Nota Fiscal 5") << pdf;
+        EXPECT_EQ(info.creator, "notafiscal") << pdf;
+        EXPECT_EQ(info.pageSize, "612 x 792") << pdf;
+    }
+}
+
+// Printed or saved to a new file, the invoice is the user's alone whatever the umask.
+TEST_F(PreviewTest, ANewFileItIsPrintedOrSavedToIsPrivate) {
+    const mode_t previous = ::umask(022);
+    QTemporaryDir dir;
+    QPrinter& printer = previewing.printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("printed.pdf"));
+    preview([&](PreviewWindow& window) {
+        window.saveTo(dir.filePath("saved.pdf"));
+        window.action("Print")->trigger();
+        window.close();
+    });
+    ::umask(previous);
+
+    for (const char* pdf : {"saved.pdf", "printed.pdf"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(dir.filePath(pdf)).constData(), &st), 0) << pdf;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << pdf;
+    }
+}
 
 // A print that fails or is cancelled leaves the printer usable: the next printer setup applies
 // and the next print writes every page.

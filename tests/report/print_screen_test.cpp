@@ -2,12 +2,21 @@
 // builds, and the preview it opens and waits for.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "invoice_database.h"
+#include "pdf_text.h"
 #include "preview_window.h"
 #include "query.h"
 #include "relatorio.h"
@@ -15,6 +24,7 @@
 #include "report_query.h"
 #include "show_modal.h"
 #include "support/hostile_texts.h"
+#include "support/modal.h"
 
 using namespace report_testing;
 
@@ -182,6 +192,89 @@ TEST_F(PrintScreenTest, HostileNumbersShowNothingAndChangeNothing) {
         EXPECT_EQ(form.Query1->sql(), statement) << text.toStdString();
     }
     EXPECT_EQ(database.contents(), before);
+}
+
+// The preview's pages are named after the invoice, by its number whatever way it was typed:
+// its print job and the PDF's Title.
+TEST_F(PrintScreenTest, ThePagesAreNamedAfterTheInvoice) {
+    QTemporaryDir dir;
+    QPrinter& printer = form.Preview1->printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("seven.pdf"));
+    whileOpen = [](report::PreviewWindow& window) { window.action("Print")->trigger(); };
+    request(" +007");
+    ASSERT_EQ(previews, 1);
+    EXPECT_EQ(pages.name, "Nota Fiscal 7");
+    EXPECT_EQ(pdfInfo(dir.filePath("seven.pdf")).title, "Nota Fiscal 7");
+}
+
+// Answers the file dialog of the preview's Load with `path`, by its file name edit and Open;
+// then calls `next`.
+void answerLoadDialog(const QString& path, std::function<void()> next) {
+    testing_support::whenModal([path, next](QWidget* modal) {
+        auto dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog) {
+            ADD_FAILURE() << "no file dialog";
+            if (modal) modal->close();
+            return;
+        }
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(path);
+        auto buttons = dialog->findChild<QDialogButtonBox*>();
+        for (QAbstractButton* button : buttons->buttons())
+            if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) button->click();
+        next();
+    });
+}
+
+// After the error box of a failed command the preview is the active window again, so its keys
+// (Escape closes it) reach it: a Load of a file that is no report, or of a truncated one, as a
+// Print that fails.
+TEST_F(PrintScreenTest, AfterAFailedCommandThePreviewIsActiveAgain) {
+    QTemporaryDir dir;
+    const QString textFile = dir.filePath("notes.txt");
+    const QString truncated = dir.filePath("truncated.nfr");
+    {
+        QFile text(textFile);
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("Nota Fiscal 1\n");
+    }
+    form.Preview1->printer().setOutputFormat(QPrinter::PdfFormat);
+    form.Preview1->printer().setOutputFileName(dir.filePath("absent/printed.pdf"));
+
+    const struct {
+        const char* name;
+        const char* command;
+        QString file;  // answered in the Load's file dialog
+        QString message;
+    } cases[] = {
+        {"LoadATextFile", "Load", textFile, textFile + " is not a report file."},
+        {"LoadATruncatedReport", "Load", truncated,
+         "The report file " + truncated + " is damaged or incomplete."},
+        {"PrintToAMissingFolder", "Print", QString(), "The printer cannot be used."},
+    };
+    whileOpen = [&](report::PreviewWindow& window) {
+        window.saveTo(truncated);
+        QFile report(truncated);
+        ASSERT_TRUE(report.open(QIODevice::ReadWrite));
+        report.resize(report.size() - 40);
+        report.close();
+
+        for (const auto& failed : cases) {
+            SCOPED_TRACE(failed.name);
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            testing_support::SeenBox box;
+            if (failed.file.isEmpty())
+                testing_support::answerMessageBox(box);
+            else
+                answerLoadDialog(failed.file, [&box] { testing_support::answerMessageBox(box); });
+            window.action(failed.command)->trigger();
+            EXPECT_EQ(box.text, failed.message);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }));
+        }
+    };
+    request("7");
+    EXPECT_EQ(previews, 1);
 }
 
 }  // namespace

@@ -56,6 +56,17 @@ TEST_F(ReportCommandTest, WritesTheInvoiceAsPdf) {
     expectInvoiceSeven(pdfText(path));
 }
 
+// The PDF is Letter, titled after the invoice whatever way its number was typed, and says
+// which program made it.
+TEST_F(ReportCommandTest, ThePdfIsTitledAfterTheInvoice) {
+    const QString path = out.filePath("seven.pdf");
+    ASSERT_EQ(reportCommand({"+007", "--pdf", path.toStdString()}), 0);
+    const PdfInfo info = pdfInfo(path);
+    EXPECT_EQ(info.title, "Nota Fiscal 7");
+    EXPECT_EQ(info.creator, "notafiscal");
+    EXPECT_EQ(info.pageSize, "612 x 792");
+}
+
 // Another program stored a million characters in a description of 60: the line prints its
 // quantity, the description's first 60 characters as far as they show, its price and total.
 TEST_F(ReportCommandTest, ADescriptionLongerThanItsFieldPrintsItsFieldsWorth) {

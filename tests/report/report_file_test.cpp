@@ -104,6 +104,23 @@ void textItem(QDataStream& out, const QString& text, qint32 left = 1000, qint32 
         << quint8(0) << qint32(0) << width << quint8(0);
 }
 
+// A report file keeps the name its pages print under; a file of the format before names has
+// none and still loads.
+TEST(ReportFile, KeepsTheDocumentsNameAndLoadsOlderFilesWithout) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("invoice.nfr");
+    ReportDocument saved = twoPageInvoice();
+    saved.name = "Nota Fiscal 3";
+    saveReportFile(saved, path);
+    EXPECT_EQ(loadReportFile(path), saved);
+
+    const ReportDocument older =
+        decodeReport(onePage(1, [](QDataStream& out) { textItem(out, "1"); }), "older.nfr");
+    EXPECT_EQ(older.name, "");
+    ASSERT_EQ(older.pages.size(), 1u);
+    EXPECT_EQ(older.pages[0].texts(), QStringList{"1"});
+}
+
 QByteArray flipOneByte(QByteArray bytes) {
     bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x5a);
     return bytes;
@@ -172,6 +189,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "The report file %1 is damaged or incomplete"},
         BadFile{"NegativeWidth",
                 [](const QByteArray&) { return onePage(1, [](QDataStream& out) { textItem(out, "1", 1000, -5); }); },
+                "The report file %1 is damaged or incomplete"},
+        BadFile{"NameLongerThanAReportMayHave",
+                [](const QByteArray&) {
+                    return withPayload(
+                        [](QDataStream& out) {
+                            letterPaper(out);
+                            out << QString(kLongestDocumentName + 1, 'x');
+                        },
+                        4);
+                },
                 "The report file %1 is damaged or incomplete"},
         BadFile{"PaperTwentyMetresWide",
                 [](const QByteArray&) {

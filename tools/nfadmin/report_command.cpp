@@ -88,7 +88,8 @@ int reportCommand(const std::vector<std::string>& args) {
         // Each page goes to the file as soon as it is laid out; the text needs no glyph widths.
         int pages = 0;
         if (pdf) {
-            report::PdfFile file(path, layout.paperWidth, layout.paperHeight);
+            report::PdfFile file(path, layout.paperWidth, layout.paperHeight,
+                                 report::invoiceDocumentName(*value));
             invoiceReport.run(file);
             file.commit();
             pages = file.pageCount();
