@@ -12,6 +12,7 @@
 #include "data_layer.h"
 #include "default_session.h"
 #include "engine/database.h"
+#include "engine/session.h"
 #include "fault_vfs.h"
 #include "locale_settings.h"
 #include "support/temp_database.h"
