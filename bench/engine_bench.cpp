@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "admin.h"
-#include "engine/connection.h"
-#include "engine/database.h"
 #include "engine/row_cursor.h"
-#include "engine/statement.h"
+#include "engine/sqlite/sqlite_connection.h"
+#include "engine/sqlite/sqlite_storage.h"
+#include "engine/sqlite/statement.h"
+#include "engine/sqlite/write_transaction.h"
 #include "engine/table_cursor.h"
-#include "engine/write_transaction.h"
 #include "timing.h"
 
 namespace {
@@ -34,8 +34,8 @@ void report(const std::string& what, double milliseconds) {
 
 // Fills produto and item with `rows` rows each in one transaction each.
 void fill(const std::string& folder, long rows) {
-    engine::Connection connection(folder + "/" + engine::Database::kFileName,
-                                  engine::Connection::Mode::ReadWrite);
+    engine::SqliteConnection connection(folder + "/" + engine::SqliteStorage::kFileName,
+                                        engine::SqliteConnection::Mode::ReadWrite);
     connection.exec("PRAGMA synchronous=OFF");
     engine::WriteTransaction transaction(connection.handle());
     engine::Statement product(connection.handle(),
@@ -70,14 +70,14 @@ constexpr int kSaves = 10;
 
 std::vector<double> savesTimed(const std::string& folder, engine::TableCursor& produto,
                                bool readerHoldsSnapshot, int* logPages) {
-    const std::string file = folder + "/" + engine::Database::kFileName;
+    const std::string file = folder + "/" + engine::SqliteStorage::kFileName;
     sqlite3* reader = nullptr;
     if (readerHoldsSnapshot) {
         sqlite3_open(file.c_str(), &reader);
         sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM produto", nullptr, nullptr, nullptr);
     }
     {
-        engine::Connection load(file, engine::Connection::Mode::ReadWrite);
+        engine::SqliteConnection load(file, engine::SqliteConnection::Mode::ReadWrite);
         load.exec("PRAGMA synchronous=OFF");
         for (int i = 0; i < kLoadCommits; ++i)
             load.exec("INSERT INTO produto (Produto, Status) VALUES ('Produto de carga', 1)");
@@ -120,10 +120,10 @@ int main(int argc, char** argv) {
                    fill(folder, rows);
                }));
 
-        std::unique_ptr<engine::Database> database;
+        std::unique_ptr<engine::SqliteStorage> database;
         std::unique_ptr<engine::TableCursor> produto;
         report("open database and produto.db", millisecondsOf([&] {
-                   database = std::make_unique<engine::Database>(folder);
+                   database = std::make_unique<engine::SqliteStorage>(folder);
                    produto = database->openTable("produto.db");
                }));
 

@@ -29,7 +29,7 @@
 #include "admin.h"
 #include "default_session.h"
 #include "engine/config.h"
-#include "engine/database.h"
+#include "engine/sqlite/sqlite_storage.h"
 #include "engine/table_cursor.h"
 #include "locale_settings.h"
 #include "query.h"
@@ -118,7 +118,7 @@ std::string freshDatabase(const std::string& root, InsertKind kind, int round) {
     const std::string folder = root + "/insert" + std::to_string(static_cast<int>(kind)) + "_" +
                                std::to_string(round);
     nfadmin::initDatabase(folder, false);
-    if (kind == InsertKind::RawRollback) Raw(folder + "/" + engine::Database::kFileName).exec("PRAGMA journal_mode=DELETE");
+    if (kind == InsertKind::RawRollback) Raw(folder + "/" + engine::SqliteStorage::kFileName).exec("PRAGMA journal_mode=DELETE");
     return folder;
 }
 
@@ -143,7 +143,7 @@ void insertRows(const std::string& folder, InsertKind kind, int count) {
         resetDefaultSession();
         return;
     }
-    Raw raw(folder + "/" + engine::Database::kFileName);
+    Raw raw(folder + "/" + engine::SqliteStorage::kFileName);
     raw.exec("PRAGMA synchronous=FULL");
     raw.exec(kind == InsertKind::RawWal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE");
     sqlite3_stmt* insert = raw.prepared("INSERT INTO produto (Produto, Valor) VALUES ('Produto novo', 2.5)");
@@ -192,7 +192,7 @@ double flushesPerCommit(const char* self, const std::string& root, InsertKind ki
 
 void fillProducts(const std::string& folder, long rows) {
     nfadmin::initDatabase(folder, false);
-    Raw raw(folder + "/" + engine::Database::kFileName);
+    Raw raw(folder + "/" + engine::SqliteStorage::kFileName);
     raw.exec("PRAGMA synchronous=OFF");
     raw.exec("BEGIN");
     sqlite3_stmt* insert =
@@ -213,7 +213,7 @@ struct Walk {
 };
 
 Walk walkCursor(const std::string& folder, int steps) {
-    engine::Database database(folder);
+    engine::SqliteStorage database(folder);
     const auto cursor = database.openTable("produto.db", "produto_Produto");
     Walk walk;
     std::optional<engine::Row> row;
@@ -229,7 +229,7 @@ Walk walkCursor(const std::string& folder, int steps) {
 }
 
 Walk walkRaw(const std::string& folder, int steps) {
-    Raw raw(folder + "/" + engine::Database::kFileName);
+    Raw raw(folder + "/" + engine::SqliteStorage::kFileName);
     const std::string columns = "SELECT rowid, Id_Produto, Produto, Descricao, Valor, Status FROM produto ";
     sqlite3_stmt* first = raw.prepared(columns + "ORDER BY Produto, rowid LIMIT 1");
     sqlite3_stmt* last = raw.prepared(columns + "ORDER BY Produto DESC, rowid DESC LIMIT 1");
@@ -317,7 +317,7 @@ ListFigures productListThroughTheDataLayer(const std::string& folder) {
 ListFigures productListRaw(const std::string& folder) {
     return inChild([&] {
         ListFigures figures;
-        Raw raw(folder + "/" + engine::Database::kFileName);
+        Raw raw(folder + "/" + engine::SqliteStorage::kFileName);
         figures.firstScreen = millisecondsOf([&] {
             raw.run(raw.prepared("SELECT rowid, * FROM produto ORDER BY Produto, rowid LIMIT 20"));
         });

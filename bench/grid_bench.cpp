@@ -21,7 +21,7 @@
 #include "data_source.h"
 #include "db_grid.h"
 #include "default_session.h"
-#include "engine/database.h"
+#include "engine/sqlite/sqlite_storage.h"
 #include "query.h"
 #include "schema.h"
 #include "screen_font.h"
@@ -266,7 +266,7 @@ int main(int argc, char** argv) {
         const std::string folder = (dir.path() + "/C/nota_fiscal").toStdString();
         measure("create tables and fill (setup)", [&] {
             nfadmin::initDatabase(folder, false);
-            fill(folder + "/" + engine::Database::kFileName, rows);
+            fill(folder + "/" + engine::SqliteStorage::kFileName, rows);
         });
         productTable();
         customerAddresses();

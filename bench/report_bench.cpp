@@ -33,7 +33,7 @@
 #include "admin.h"
 #include "default_session.h"
 #include "engine/config.h"
-#include "engine/database.h"
+#include "engine/sqlite/sqlite_storage.h"
 #include "invoice_layout.h"
 #include "report_command.h"
 #include "report_query.h"
@@ -70,7 +70,7 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-std::string databaseFile(const std::string& folder) { return folder + "/" + engine::Database::kFileName; }
+std::string databaseFile(const std::string& folder) { return folder + "/" + engine::SqliteStorage::kFileName; }
 
 // Invoice 1 of `items` items over 100 products, one of them with a description longer than
 // the room before the unit price.

@@ -30,13 +30,13 @@
 #include <vector>
 
 #include "admin.h"
-#include "engine/connection.h"
-#include "engine/database.h"
 #include "engine/result_set.h"
-#include "engine/server_connection.h"
-#include "engine/server_storage.h"
+#include "engine/server/server_connection.h"
+#include "engine/server/server_storage.h"
+#include "engine/sqlite/sqlite_connection.h"
+#include "engine/sqlite/sqlite_storage.h"
+#include "engine/sqlite/write_transaction.h"
 #include "engine/table_cursor.h"
-#include "engine/write_transaction.h"
 #include "item_statement.h"
 #include "report_query.h"
 #include "timing.h"
@@ -211,8 +211,8 @@ std::vector<std::string> fillSql(long products, Numbers (*numbers)(long)) {
 
 void fillSqlite(const std::string& folder, long products) {
     nfadmin::initDatabase(folder, false);
-    engine::Connection connection(folder + "/" + engine::Database::kFileName,
-                                  engine::Connection::Mode::ReadWrite);
+    engine::SqliteConnection connection(folder + "/" + engine::SqliteStorage::kFileName,
+                                        engine::SqliteConnection::Mode::ReadWrite);
     engine::WriteTransaction transaction(connection.handle());
     for (const std::string& statement : fillSql(products, sqliteNumbers))
         connection.exec(statement.c_str());
@@ -383,7 +383,7 @@ int run(long products, int rounds) {
                 millisecondsOf([&] { fillServer(cluster, products); }));
 
     std::vector<StorageFigures> storages{
-        {"SQLite", [&] { return std::make_unique<engine::Database>(folder); }, {}, {}},
+        {"SQLite", [&] { return std::make_unique<engine::SqliteStorage>(folder); }, {}, {}},
         {"socket", [&] { return onServer(cluster.overSocket(kBenchDatabase)); }, {}, {}},
         {"TCP", [&] { return onServer(cluster.overTcp(kBenchDatabase)); }, {}, {}},
     };

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "engine/config.h"
-#include "engine/connection.h"
-#include "engine/database.h"
 #include "engine/new_files.h"
+#include "engine/sqlite/sqlite_connection.h"
+#include "engine/sqlite/sqlite_storage.h"
 #include "sqlite_tables.h"
 
 namespace {
@@ -60,7 +60,7 @@ void makeEmptyDatabase(const std::string& folder, const std::string& file) {
     if (fd < 0) return;
     ::close(fd);
     try {
-        engine::Connection connection(building, engine::Connection::Mode::ReadWrite);
+        engine::SqliteConnection connection(building, engine::SqliteConnection::Mode::ReadWrite);
         createSqliteTables(connection);
     } catch (const std::exception&) {
         removeWithItsJournals(building);
@@ -80,7 +80,7 @@ void createDatabaseOnFirstStart() {
     try {
         const std::string folder =
             engine::EngineConfig::defaults().resolveFolder(engine::EngineConfig::kDefaultAlias);
-        const std::string file = folder + "/" + engine::Database::kFileName;
+        const std::string file = folder + "/" + engine::SqliteStorage::kFileName;
         if (exists(file)) return;
         engine::makeFolders(folder);
         makeEmptyDatabase(folder, file);

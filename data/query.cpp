@@ -66,11 +66,11 @@ QString Query::sqlText() const {
 }
 
 void Query::execSQL() {
-    defaultSession().database(databaseName_.toStdString()).execute(sqlText().toStdString());
+    defaultSession().storage(databaseName_.toStdString()).execute(sqlText().toStdString());
 }
 
 void Query::doOpen() {
-    engine::Storage& database = defaultSession().database(databaseName_.toStdString());
+    engine::Storage& database = defaultSession().storage(databaseName_.toStdString());
     std::unique_ptr<engine::RowCursor> rows = database.openQuery(sqlText().toStdString());
 
     std::vector<std::unique_ptr<Field>> fields;

@@ -1,6 +1,8 @@
 // The five tables of the system with their declared fields, in table order.
 #include "schema.h"
 
+#include "engine/names.h"
+
 namespace {
 
 FieldDef autoInc(const char* name) { return {name, FieldKind::AutoIncrement, 0, false}; }
@@ -15,8 +17,7 @@ constexpr bool kRequired = true;
 }  // namespace
 
 QString TableDef::sqlName() const {
-    const int dot = fileName.lastIndexOf('.');
-    return dot < 0 ? fileName : fileName.left(dot);
+    return QString::fromStdString(engine::tableOfFileName(fileName.toStdString()));
 }
 
 namespace schema {

@@ -13,7 +13,7 @@ struct TableDef {
     QString masterField;  // master field the detail follows ("Id_Cliente"), empty for none
     std::vector<FieldDef> fields;
 
-    QString sqlName() const;  // the file name without its extension
+    QString sqlName() const;  // the table the engine opens for the file name
 };
 
 namespace schema {

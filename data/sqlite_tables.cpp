@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "created_indexes.h"
-#include "engine/connection.h"
 #include "engine/names.h"
-#include "engine/write_transaction.h"
+#include "engine/sqlite/sqlite_connection.h"
+#include "engine/sqlite/write_transaction.h"
 #include "schema.h"
 
 namespace {
@@ -43,7 +43,8 @@ std::vector<std::string> createIndexSql() {
 
 }  // namespace
 
-void createSqliteTables(engine::Connection& connection, const std::function<void()>& fill) {
+void createSqliteTables(engine::SqliteConnection& connection,
+                        const std::function<void()>& fill) {
     connection.exec("PRAGMA journal_mode=WAL");  // recorded in the file
     engine::WriteTransaction transaction(connection.handle());
     for (const TableDef* table : schema::all()) connection.exec(createTableSql(*table).c_str());

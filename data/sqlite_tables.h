@@ -5,10 +5,11 @@
 #include <functional>
 
 namespace engine {
-class Connection;
+class SqliteConnection;
 }
 
 // Records the write-ahead log in the file, then creates the five tables and their indexes and
 // runs `fill` (rows to write with them), all in one transaction: a failure anywhere leaves no
 // table behind. The database must have none of the tables yet.
-void createSqliteTables(engine::Connection& connection, const std::function<void()>& fill = {});
+void createSqliteTables(engine::SqliteConnection& connection,
+                        const std::function<void()>& fill = {});

@@ -104,7 +104,7 @@ bool Table::followsField(const Field& field) const {
 }
 
 void Table::doOpen() {
-    engine::Storage& database = defaultSession().database(databaseName_.toStdString());
+    engine::Storage& database = defaultSession().storage(databaseName_.toStdString());
     auto cursor = database.openTable(tableName_.toStdString(), indexName_.toStdString());
     const std::vector<int> columns = binding::bindFields(name(), defs_, cursor->columns());
     if (masterLink_) {

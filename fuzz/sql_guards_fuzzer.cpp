@@ -16,9 +16,9 @@
 
 #include <sqlite3.h>
 
-#include "engine/connection.h"
 #include "engine/engine_error.h"
-#include "engine/statement.h"
+#include "engine/sqlite/sqlite_connection.h"
+#include "engine/sqlite/statement.h"
 #include "integer_text.h"
 #include "item_statement.h"
 #include "report_query.h"
@@ -30,7 +30,7 @@ void check(bool condition) {
 }
 
 sqlite3* database() {
-    static engine::Connection connection(":memory:", engine::Connection::Mode::ReadWrite);
+    static engine::SqliteConnection connection(":memory:", engine::SqliteConnection::Mode::ReadWrite);
     static const bool ready = [] {
         connection.exec(
             "create table pessoa (Id_Cliente INTEGER, Nome CHAR(50));"

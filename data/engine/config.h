@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "server_location.h"
+#include "engine/server/server_location.h"
 
 namespace engine {
 

@@ -1,6 +1,4 @@
-// The SQL text of a table cursor's queries and of its writes. SQLite sorts empty values first
-// of its own accord; a server is told so, and its index on (key NULLS FIRST, row identity)
-// serves both directions.
+// The SQL text of a table cursor's queries and of its writes, in the storage's dialect.
 #include <stdexcept>
 
 #include "table_access.h"
@@ -8,34 +6,35 @@
 namespace engine {
 namespace {
 
-// Parameter markers in the order they are written: "?" for SQLite, "$1", "$2"... for a server.
+// Parameter markers in the order they are written.
 class Markers {
 public:
-    explicit Markers(bool server) : server_(server) {}
-    std::string next() { return server_ ? "$" + std::to_string(++count_) : std::string("?"); }
+    explicit Markers(const SqlDialect& dialect) : dialect_(dialect) {}
+    std::string next() { return dialect_.marker(++count_); }
 
 private:
-    bool server_;
+    const SqlDialect& dialect_;
     int count_ = 0;
 };
 
 }  // namespace
 
 std::string cursorQuerySql(CursorQuery query, const TableSqlNames& n) {
-    Markers markers(n.server);
+    const SqlDialect& dialect = *n.dialect;
+    Markers markers(dialect);
     const auto marker = [&] { return markers.next(); };
     std::string selectList = n.rowid;
     for (const std::string& column : n.columns) selectList += ", " + column;
     const std::string plainFrom = " FROM " + n.table;
-    const std::string from = plainFrom + (n.index.empty() ? "" : " INDEXED BY " + n.index);
+    const std::string from = " FROM " + dialect.tableByIndex(n.table, n.index);
     const auto select = [&](const std::string& where, const std::string& order) {
         std::string sql = "SELECT " + selectList + from;
         if (!where.empty()) sql += " WHERE " + where;
         return sql + " ORDER BY " + order + " LIMIT " + marker();
     };
     const std::string& id = n.rowid;
-    const std::string byKey = n.key + (n.server ? " NULLS FIRST, " : ", ") + id;
-    const std::string byKeyDown = n.key + (n.server ? " DESC NULLS LAST, " : " DESC, ") + id + " DESC";
+    const std::string byKey = dialect.ascending(n.key) + ", " + id;
+    const std::string byKeyDown = dialect.descending(n.key) + ", " + id + " DESC";
     switch (query) {
     case CursorQuery::First: return select({}, n.key.empty() ? id : byKey);
     case CursorQuery::Last: return select({}, n.key.empty() ? id + " DESC" : byKeyDown);
@@ -77,7 +76,7 @@ std::string cursorQuerySql(CursorQuery query, const TableSqlNames& n) {
 
 std::string insertSql(const TableSqlNames& n, const std::vector<int>& columns) {
     if (columns.empty()) return "INSERT INTO " + n.table + " DEFAULT VALUES";
-    Markers markers(n.server);
+    Markers markers(*n.dialect);
     std::string names, values;
     for (int i : columns) {
         names += (names.empty() ? "" : ", ") + n.columns[static_cast<std::size_t>(i)];
@@ -87,7 +86,7 @@ std::string insertSql(const TableSqlNames& n, const std::vector<int>& columns) {
 }
 
 std::string updateSql(const TableSqlNames& n, const std::vector<int>& columns) {
-    Markers markers(n.server);
+    Markers markers(*n.dialect);
     std::string assignments;
     for (int i : columns)
         assignments += (assignments.empty() ? "" : ", ") + n.columns[static_cast<std::size_t>(i)] +
@@ -96,7 +95,7 @@ std::string updateSql(const TableSqlNames& n, const std::vector<int>& columns) {
 }
 
 std::string deleteSql(const TableSqlNames& n) {
-    return "DELETE FROM " + n.table + " WHERE " + n.rowid + " = " + Markers(n.server).next();
+    return "DELETE FROM " + n.table + " WHERE " + n.rowid + " = " + Markers(*n.dialect).next();
 }
 
 }  // namespace engine

@@ -15,4 +15,8 @@ std::string quotedName(const std::string& identifier);  // "name", inner quotes 
 bool isNameStart(char c);
 bool isNameChar(char c);
 
+// The table a file name names ("pessoa.DB" -> "pessoa"): the name before its last extension; a
+// name that starts with its only dot (".db") is taken whole.
+std::string tableOfFileName(const std::string& fileName);
+
 }  // namespace engine

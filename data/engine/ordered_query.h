@@ -6,8 +6,6 @@
 #include <optional>
 #include <string>
 
-struct sqlite3;
-
 namespace engine {
 
 struct OrderedTableQuery {
@@ -18,10 +16,5 @@ struct OrderedTableQuery {
 // The table and column of "SELECT * FROM table ORDER BY column [ASC]" (any case and blanks,
 // names bare or in double quotes, an optional final ';'); nullopt for any other text.
 std::optional<OrderedTableQuery> orderedTableQuery(const std::string& sql);
-
-// An index of a rowid table that lists every row as "ORDER BY column" does: it starts with
-// `column`, ascending, in the column's own collation, and is not partial. Ties then follow the
-// rowid, as the index keeps them. Empty when the table has none.
-std::string indexForOrder(sqlite3* db, const std::string& table, const std::string& column);
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
-// The read-only result of one SELECT, read whole when it is made: its statement is finished
-// before the result is handed out, so a result kept open holds no read transaction. Its rows
-// are kept packed, about the size of their values.
+// The read-only result of one query, read whole by its storage before it is handed out, so a
+// result kept open holds no read transaction. Its rows are kept packed, about the size of their
+// values.
 //
 // Column names: a plain column takes its own name ("numero_nf"); a computed column takes its
 // expression text with the table prefixes removed ("pr.valor * it.quantidade" becomes
@@ -13,16 +13,11 @@
 #include "packed_rows.h"
 #include "row_cursor.h"
 
-struct sqlite3_stmt;
-
 namespace engine {
 
 // As a cursor, a row's rowid is its place in the result, counted from 0.
 class ResultSet : public RowCursor {
 public:
-    // Takes ownership of a prepared statement, reads every row and finalizes it.
-    explicit ResultSet(sqlite3_stmt* statement);
-    // Rows already read (from a server).
     ResultSet(std::vector<Column> columns, PackedRows rows);
     ~ResultSet() override;
 

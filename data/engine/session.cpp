@@ -1,11 +1,9 @@
 #include "session.h"
 
-#include <sqlite3.h>
 #include <utility>
 
-#include "database.h"
-#include "engine_error.h"
-#include "server_storage.h"
+#include "storage.h"
+#include "storage_factory.h"
 
 namespace engine {
 
@@ -15,8 +13,7 @@ Session::~Session() = default;
 
 void Session::start() {
     if (config_) return;
-    if (sqlite3_initialize() != SQLITE_OK)
-        throw EngineInitError(code::kLibraryMissing, {"The SQLite library could not be started"});
+    startDrivers();
     config_ = std::make_unique<EngineConfig>(loader_());
 }
 
@@ -27,29 +24,22 @@ const EngineConfig& Session::config() {
 
 std::vector<std::string> Session::takeNotices() { return std::exchange(notices_, {}); }
 
-Storage& Session::database(const std::string& name) {
+Storage& Session::storage(const std::string& name) {
     start();
-    if (const auto found = databases_.find(name); found != databases_.end()) return *found->second;
+    if (const auto found = storages_.find(name); found != storages_.end()) return *found->second;
     const DatabaseLocation location = config_->resolve(name);
     std::shared_ptr<Storage> storage;
-    for (const auto& [otherName, other] : databases_) {
-        if (location.onServer()) {
-            const auto* server = dynamic_cast<const ServerStorage*>(other.get());
-            if (server && server->location() == location.server) storage = other;
-        } else if (const auto* local = dynamic_cast<const Database*>(other.get());
-                   local && sameFolder(local->folder(), location.folder)) {
-            storage = std::make_shared<Database>(location.folder, *local);
+    for (const auto& [otherName, other] : storages_) {
+        if (other->isAt(location)) {
+            storage = other->sharedAt(location);
+            break;
         }
-        if (storage) break;
     }
     if (!storage) {
-        if (location.onServer())
-            storage = std::make_shared<ServerStorage>(location.server);
-        else
-            storage = std::make_shared<Database>(location.folder);
+        storage = openStorage(location);
         if (!storage->notice().empty()) notices_.push_back(storage->notice());
     }
-    return *databases_.emplace(name, std::move(storage)).first->second;
+    return *storages_.emplace(name, std::move(storage)).first->second;
 }
 
 }  // namespace engine

@@ -26,9 +26,9 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // The connection for a database name (alias or folder), opened on first use. Starts the
+    // The storage of a database name (alias or folder), opened on first use. Starts the
     // engine when inactive (EngineInitError on failure); EngineError when the database can't open.
-    Storage& database(const std::string& name);
+    Storage& storage(const std::string& name);
 
     // What the databases opened since the last call have to tell the user once (why one was
     // opened read-only), then forgotten.
@@ -42,7 +42,7 @@ private:
 
     ConfigLoader loader_;
     std::unique_ptr<EngineConfig> config_;
-    std::map<std::string, std::shared_ptr<Storage>> databases_;  // by name as given
+    std::map<std::string, std::shared_ptr<Storage>> storages_;  // by name as given
     std::vector<std::string> notices_;
 };
 

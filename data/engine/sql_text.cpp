@@ -1,8 +1,10 @@
 #include "sql_text.h"
 
 #include <cctype>
+#include <initializer_list>
 
 #include "engine_error.h"
+#include "engine_texts.h"
 #include "names.h"
 
 namespace engine {
@@ -84,10 +86,63 @@ void checkOneStatementWithoutMarkers(const std::string& sql) {
         }
         previous = c;
     });
-    if (!statement) throw EngineError(code::kSqlRefused, {"The SQL text holds no statement"});
-    if (second)
-        throw EngineError(code::kSqlRefused, {"Only one SQL statement can be executed at a time"});
-    if (marker) throw EngineError(code::kSqlRefused, {"Parameter markers are not allowed in SQL text"});
+    if (!statement) throw EngineError(code::kSqlRefused, {texts::kNoStatement});
+    if (second) throw EngineError(code::kSqlRefused, {texts::kOneStatementOnly});
+    if (marker) throw EngineError(code::kSqlRefused, {texts::kNoParameterMarkers});
+}
+
+bool holdsStatement(const std::string& sql) {
+    bool found = false;
+    scan(sql, [&](std::size_t, char c, int) { found = found || (c != ';' && !isBlank(c)); });
+    return found;
+}
+
+namespace {
+
+// A bare word outside strings, quoted names and comments, with its parenthesis depth.
+struct Word {
+    std::string text;  // in lower case
+    int depth;
+};
+
+std::vector<Word> bareWords(const std::string& sql) {
+    std::vector<Word> words;
+    scan(sql, [&](std::size_t i, char c, int depth) {
+        if (!isNameStart(c) || (i > 0 && isNameChar(sql[i - 1]))) return;
+        std::size_t end = i;
+        while (end < sql.size() && isNameChar(sql[end])) ++end;
+        words.push_back({lowerCase(sql.substr(i, end - i)), depth});
+    });
+    return words;
+}
+
+bool isOneOf(const std::string& word, std::initializer_list<const char*> list) {
+    for (const char* item : list)
+        if (word == item) return true;
+    return false;
+}
+
+// The keyword of the statement proper: the first one, or after WITH and its common table
+// expressions the first statement keyword outside their parentheses.
+std::string statementKeyword(const std::string& sql, const std::vector<Word>& words) {
+    const std::string first = firstKeyword(sql);
+    if (first != "with") return first;
+    for (const Word& word : words)
+        if (word.depth == 0 && isOneOf(word.text, {"select", "values", "insert", "update",
+                                                    "delete", "replace", "merge"}))
+            return word.text;
+    return {};
+}
+
+}  // namespace
+
+void checkQuery(const std::string& sql) {
+    checkOneStatementWithoutMarkers(sql);
+    const std::vector<Word> words = bareWords(sql);
+    bool query = isOneOf(statementKeyword(sql, words), {"select", "values"});
+    for (const Word& word : words)
+        if (isOneOf(word.text, {"insert", "update", "delete", "merge", "into"})) query = false;
+    if (!query) throw EngineError(code::kSqlRefused, {texts::kSelectOnly});
 }
 
 namespace {

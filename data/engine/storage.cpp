@@ -1,10 +1,36 @@
 #include "storage.h"
 
+#include "names.h"
+#include "ordered_query.h"
+#include "result_set.h"
+#include "sql_text.h"
+#include "table_cursor.h"
+
 namespace engine {
 
-std::string tableOfFileName(const std::string& fileName) {
-    const auto dot = fileName.rfind('.');
-    return dot == std::string::npos || dot == 0 ? fileName : fileName.substr(0, dot);
+std::unique_ptr<TableCursor> Storage::openTable(const std::string& fileName,
+                                                const std::string& indexName) {
+    return std::make_unique<TableCursor>(openAccess(tableOfFileName(fileName), indexName),
+                                         readOnly());
+}
+
+std::unique_ptr<ResultSet> Storage::select(const std::string& sql) {
+    checkQuery(sql);
+    return readQuery(sql);
+}
+
+std::unique_ptr<RowCursor> Storage::openQuery(const std::string& sql) {
+    checkQuery(sql);
+    if (const auto ordered = orderedTableQuery(sql)) {
+        std::unique_ptr<TableAccess> access = openOrderedAccess(ordered->table, ordered->column);
+        if (access) return std::make_unique<TableCursor>(std::move(access), /*readOnly=*/true);
+    }
+    return readQuery(sql);
+}
+
+void Storage::execute(const std::string& sql) {
+    checkOneStatementWithoutMarkers(sql);
+    run(sql);
 }
 
 }  // namespace engine

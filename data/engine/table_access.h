@@ -11,6 +11,7 @@
 #include "column.h"
 #include "record_lock.h"
 #include "row_cursor.h"
+#include "sql_dialect.h"
 #include "value.h"
 
 namespace engine {
@@ -61,14 +62,28 @@ protected:
     TableShape shape_;
 };
 
-// The names a table's SQL is written with, in either dialect.
+// A row of a cursor query's result, which gives the row identity first and then the shape's
+// columns in order. `valueAt(resultColumn, type)` reads one value of the result's current row
+// as the column's type gives it.
+template <typename ValueAt>
+Row cursorRow(const std::vector<Column>& columns, ValueAt valueAt) {
+    Row row;
+    const Value rowid = valueAt(0, ColumnType::Integer);
+    if (const auto* whole = std::get_if<std::int64_t>(&rowid)) row.rowid = *whole;
+    row.values.reserve(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        row.values.push_back(valueAt(static_cast<int>(i) + 1, columns[i].type));
+    return row;
+}
+
+// The names a table's SQL is written with, and the storage's way of writing it.
 struct TableSqlNames {
     std::string table;                 // the quoted table
     std::vector<std::string> columns;  // the quoted columns, in table order
     std::string rowid;                 // the row identity column
     std::string key;                   // the quoted key column, empty without index
-    std::string index;                 // SQLite: the quoted index ordered moves are forced on
-    bool server = false;               // $1-style markers and explicit NULLS FIRST ordering
+    std::string index;                 // the quoted index ordered moves follow, empty without
+    const SqlDialect* dialect = nullptr;
 };
 
 // The SQL of the cursor's queries and of the writes. The writes take their values in the

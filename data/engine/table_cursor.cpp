@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine_error.h"
+#include "engine_texts.h"
 
 namespace engine {
 
@@ -91,7 +92,7 @@ Value TableCursor::keyOf(const Row& row) {
 
 void TableCursor::requireModifiable() const {
     if (readOnly_)
-        throw EngineError(code::kReadOnly, {"Table '" + tableName() + "' is read-only"});
+        throw EngineError(code::kReadOnly, {texts::tableReadOnly(tableName())});
 }
 
 // The columns a write sets: all but the autoincrement one, which the engine assigns.

@@ -17,8 +17,8 @@
 #include "page_view.h"
 #include "pdf_export.h"
 #include "preview_texts.h"
-#include "report_printer.h"
 #include "report_file.h"
+#include "report_printer.h"
 #include "text_export.h"
 
 namespace report {

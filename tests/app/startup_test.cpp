@@ -10,9 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "add_item.h"
-#include "engine_start_cursor.h"
 #include "application.h"
-#include "support/box_collector.h"
+#include "engine_start_cursor.h"
 #include "error_box.h"
 #include "notafiscal.h"
 #include "pessoa.h"
@@ -22,11 +21,12 @@
 #include "relatorio.h"
 #include "schema.h"
 #include "startup.h"
-#include "table.h"
+#include "support/box_collector.h"
 #include "support/modal.h"
 #include "support/new_user_home.h"
 #include "support/temp_database.h"
 #include "support/test_server.h"
+#include "table.h"
 
 using testing_support::BoxCollector;
 using testing_support::TempDatabase;

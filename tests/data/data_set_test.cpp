@@ -11,8 +11,8 @@
 #include "data_source.h"
 #include "default_session.h"
 #include "engine/engine_error.h"
-#include "engine/server_connection.h"
-#include "engine/server_storage.h"
+#include "engine/server/server_connection.h"
+#include "engine/server/server_storage.h"
 #include "engine/session.h"
 #include "engine/value.h"
 #include "errors.h"
@@ -405,7 +405,7 @@ TEST(TableOpenTest, BindingFailureLeavesTheTableClosed) {
 // A connection to the server lost under a post: the post fails with the engine's message and
 // keeps the record as typed; the next post connects again and writes it.
 TEST_F(ServerDataSetTest, ALostConnectionKeepsThePendingRecordAndTheNextPostWritesIt) {
-    auto& storage = dynamic_cast<engine::ServerStorage&>(defaultSession().database("nota_fiscal"));
+    auto& storage = dynamic_cast<engine::ServerStorage&>(defaultSession().storage("nota_fiscal"));
     const std::string pid = *storage.connection().exec("SELECT pg_backend_pid()").value(0, 0);
     produtos.edit();
     produtos.fieldByName("Produto").setText("Caneta azul");

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "engine/database.h"
+#include "engine/sqlite/sqlite_storage.h"
 #include "engine/table_cursor.h"
 #include "first_database.h"
 #include "schema.h"
@@ -34,7 +34,7 @@ QStringList entriesOf(const QString& folder) {
 }
 
 // Each of the five tables opens on its index, with no row.
-void expectEmptyTables(engine::Database& database) {
+void expectEmptyTables(engine::SqliteStorage& database) {
     for (const TableDef* table : schema::all()) {
         SCOPED_TRACE(table->fileName.toStdString());
         const auto cursor =
@@ -64,7 +64,7 @@ TEST(FirstStart, MakesAnEmptyDatabaseInPrivateFoldersWhateverTheUmask) {
         for (const QString& made : {home.dataHome(), home.dataHome() + "/notafiscal",
                                     home.dataHome() + "/notafiscal/C", home.databaseFolder()})
             EXPECT_EQ(rightsOf(made.toStdString()), folder) << made.toStdString();
-        engine::Database database(home.databaseFolder().toStdString());
+        engine::SqliteStorage database(home.databaseFolder().toStdString());
         EXPECT_FALSE(database.readOnly());
         for (const char* suffix : {"", "-wal", "-shm"})
             EXPECT_EQ(rightsOf(database.filePath() + suffix),
@@ -137,7 +137,7 @@ TEST(FirstStart, CopiesStartedTogetherMakeOneDatabase) {
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         }
         EXPECT_EQ(entriesOf(home.databaseFolder()), QStringList{"database.sqlite3"});
-        engine::Database database(home.databaseFolder().toStdString());
+        engine::SqliteStorage database(home.databaseFolder().toStdString());
         expectEmptyTables(database);
     }
 }

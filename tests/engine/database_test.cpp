@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "engine/engine_error.h"
-#include "engine/network_filesystem.h"
 #include "engine/result_set.h"
+#include "engine/sqlite/network_filesystem.h"
 #include "engine/table_cursor.h"
 #include "engine_fixture.h"
 
@@ -33,21 +33,21 @@ void expectEngineError(Action action, int code, const std::string& text) {
 
 }  // namespace
 
-TEST(Database, MissingFolderOrFileIsNamedAndNothingIsCreated) {
+TEST(SqliteStorage, MissingFolderOrFileIsNamedAndNothingIsCreated) {
     EngineFolder base;
     const std::string missingFolder = base.folder() + "/nowhere";
-    expectEngineError([&] { engine::Database db(missingFolder); }, engine::code::kFolderMissing,
+    expectEngineError([&] { engine::SqliteStorage db(missingFolder); }, engine::code::kFolderMissing,
                       missingFolder);
 
     ::mkdir(missingFolder.c_str(), 0755);
     const std::string missingFile = missingFolder + "/database.sqlite3";
-    expectEngineError([&] { engine::Database db(missingFolder); }, engine::code::kDatabaseMissing,
+    expectEngineError([&] { engine::SqliteStorage db(missingFolder); }, engine::code::kDatabaseMissing,
                       missingFile);
     struct stat info {};
     EXPECT_NE(::stat(missingFile.c_str(), &info), 0) << "the open created a file";
 }
 
-TEST(Database, FileThatIsNotSqliteIsRefusedAndLeftUntouched) {
+TEST(SqliteStorage, FileThatIsNotSqliteIsRefusedAndLeftUntouched) {
     EngineFolder base;
     std::string text;
     for (int i = 0; i < 200; ++i) text += "Numero_NF;Data;Cliente\r\n";
@@ -60,7 +60,7 @@ TEST(Database, FileThatIsNotSqliteIsRefusedAndLeftUntouched) {
     EXPECT_NE(::stat((base.file() + "-journal").c_str(), &info), 0);
 }
 
-TEST(Database, WritableFileUsesDurableSettings) {
+TEST(SqliteStorage, WritableFileUsesDurableSettings) {
     EngineFolder base;
     const auto db = base.open();
     EXPECT_FALSE(db->readOnly());
@@ -77,7 +77,7 @@ TEST(Database, WritableFileUsesDurableSettings) {
     EXPECT_EQ(pragma("PRAGMA busy_timeout"), "5000");
 }
 
-TEST(Database, RollbackFileSwitchesToTheLogUnlessAnotherProgramHoldsIt) {
+TEST(SqliteStorage, RollbackFileSwitchesToTheLogUnlessAnotherProgramHoldsIt) {
     EngineFolder base;
     base.exec("PRAGMA journal_mode=DELETE; CREATE TABLE produto (Produto CHAR(30));"
               "INSERT INTO produto VALUES ('Caneta');");
@@ -99,7 +99,7 @@ TEST(Database, RollbackFileSwitchesToTheLogUnlessAnotherProgramHoldsIt) {
     EXPECT_EQ(base.scalar("PRAGMA journal_mode"), "wal");
 }
 
-TEST(Database, NetworkFilesystemsAreToldFromLocalOnes) {
+TEST(SqliteStorage, NetworkFilesystemsAreToldFromLocalOnes) {
     const std::pair<long, const char*> cases[] = {
         {0x6969, "NFS"},         {0x517B, "SMB"}, {static_cast<long>(0xFE534D42L), "SMB"},
         {static_cast<long>(0xFF534D42L), "CIFS"}, {0xEF53, ""},  // ext4
@@ -109,7 +109,7 @@ TEST(Database, NetworkFilesystemsAreToldFromLocalOnes) {
     EXPECT_EQ(engine::networkFilesystemOf("/"), "");
 }
 
-TEST(Database, ReadOnlyFileOrFolderOpensReadOnlyAndRefusesWrites) {
+TEST(SqliteStorage, ReadOnlyFileOrFolderOpensReadOnlyAndRefusesWrites) {
     for (const bool lockFolder : {false, true}) {
         SCOPED_TRACE(lockFolder ? "read-only folder" : "read-only file");
         EngineFolder base;
@@ -144,7 +144,7 @@ TEST(Database, ReadOnlyFileOrFolderOpensReadOnlyAndRefusesWrites) {
     }
 }
 
-TEST(Database, TablesAreFoundByFileNameWithoutRegardToCase) {
+TEST(SqliteStorage, TablesAreFoundByFileNameWithoutRegardToCase) {
     EngineFolder base;
     base.exec("CREATE TABLE Nota_Fiscal (Numero_NF NUMBER)");
     const auto db = base.open();
@@ -157,7 +157,7 @@ TEST(Database, TablesAreFoundByFileNameWithoutRegardToCase) {
                       engine::code::kIndexMissing, "Numero");
 }
 
-TEST(Database, DeclaredTypesGiveColumnTypesAndSizes) {
+TEST(SqliteStorage, DeclaredTypesGiveColumnTypesAndSizes) {
     EngineFolder base;
     base.exec(
         "CREATE TABLE t (Id INTEGER PRIMARY KEY AUTOINCREMENT, Whole INTEGER, Amount NUMBER, "

@@ -28,7 +28,7 @@ EngineFolder::EngineFolder() {
 
 std::string EngineFolder::folder() const { return dir_.path().toStdString(); }
 
-std::string EngineFolder::file() const { return folder() + "/" + engine::Database::kFileName; }
+std::string EngineFolder::file() const { return folder() + "/" + engine::SqliteStorage::kFileName; }
 
 void EngineFolder::exec(const std::string& sql) const {
     Direct direct(file());
@@ -52,8 +52,8 @@ std::string EngineFolder::scalar(const std::string& sql) const {
     return value;
 }
 
-std::unique_ptr<engine::Database> EngineFolder::open() const {
-    return std::make_unique<engine::Database>(folder());
+std::unique_ptr<engine::SqliteStorage> EngineFolder::open() const {
+    return std::make_unique<engine::SqliteStorage>(folder());
 }
 
 int inChildProcess(const std::function<int()>& body) {

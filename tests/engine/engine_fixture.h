@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/database.h"
+#include "engine/sqlite/sqlite_storage.h"
 
 namespace engine_testing {
 
@@ -19,7 +19,7 @@ public:
     // Runs SQL straight on the file (set-up and checks), outside the engine.
     void exec(const std::string& sql) const;
     std::string scalar(const std::string& sql) const;  // first column of the first row, "NULL"
-    std::unique_ptr<engine::Database> open() const;
+    std::unique_ptr<engine::SqliteStorage> open() const;
 
 private:
     QTemporaryDir dir_;

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "engine/database.h"
 #include "engine/result_set.h"
 #include "engine/row_cursor.h"
+#include "engine/sqlite/sqlite_storage.h"
 #include "engine/table_cursor.h"
 #include "engine_fixture.h"
 #include "support/storage_under_test.h"
@@ -160,5 +160,24 @@ TEST_P(ProductListOnEachStorage, WalksBothWaysInSqlitesOrder) {
         SCOPED_TRACE(step);
         EXPECT_EQ(walkForward(*list, step, valor), expected);
         EXPECT_EQ(walkBackward(*list, step, valor), expected);
+    }
+}
+
+// A query is read by keyset only where an index gives its order, on either storage: without
+// one each move would be a sort of the whole table, so it is read whole instead.
+TEST_P(ProductListOnEachStorage, AnOrderWithoutIndexIsReadWhole) {
+    SKIP_SERVER_CASE_WITHOUT_SERVER(GetParam());
+    const StorageUnderTest base(GetParam(), /*demo=*/true);
+    const auto db = base.open();
+    const std::pair<const char*, bool> cases[] = {
+        {"select * from produto order by produto", true},
+        {"select * from produto order by valor", false},
+        {"select * from produto order by descricao", false},
+    };
+    for (const auto& [sql, keyset] : cases) {
+        SCOPED_TRACE(sql);
+        const auto rows = db->openQuery(sql);
+        EXPECT_EQ(dynamic_cast<engine::TableCursor*>(rows.get()) != nullptr, keyset);
+        EXPECT_EQ(dynamic_cast<engine::ResultSet*>(rows.get()) != nullptr, !keyset);
     }
 }

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "engine/engine_error.h"
-#include "engine/file_record_lock.h"
+#include "engine/sqlite/file_record_lock.h"
 #include "engine/table_cursor.h"
 #include "engine_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine_error.h"
-#include "engine/server_connection.h"
+#include "engine/server/server_connection.h"
 #include "support/test_server.h"
 
 using engine::EngineError;

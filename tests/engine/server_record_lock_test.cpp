@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "engine/engine_error.h"
-#include "engine/server_connection.h"
-#include "engine/server_record_lock.h"
+#include "engine/server/server_connection.h"
+#include "engine/server/server_record_lock.h"
 #include "support/test_server.h"
 
 using engine::ServerConnection;

@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include "engine/engine_error.h"
-#include "engine/server_connection.h"
-#include "engine/server_storage.h"
+#include "engine/server/server_connection.h"
+#include "engine/server/server_storage.h"
 #include "engine/table_cursor.h"
 #include "engine_fixture.h"
 #include "support/storage_under_test.h"

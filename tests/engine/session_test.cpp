@@ -21,9 +21,9 @@ TEST(Session, FailedStartStaysInactiveAndTheNextOpenTriesAgain) {
         return config;
     });
     EXPECT_FALSE(session.active());
-    EXPECT_THROW(session.database("nota_fiscal"), engine::EngineInitError);
+    EXPECT_THROW(session.storage("nota_fiscal"), engine::EngineInitError);
     EXPECT_FALSE(session.active());
-    EXPECT_NO_THROW(session.database("nota_fiscal"));
+    EXPECT_NO_THROW(session.storage("nota_fiscal"));
     EXPECT_TRUE(session.active());
     EXPECT_EQ(attempts, 2);
 }
@@ -35,18 +35,18 @@ TEST(Session, OneConnectionPerNameAsGiven) {
     config.aliases["nota_fiscal"] = folder.folder();
     engine::Session session([config] { return config; });
 
-    auto& byAlias = dynamic_cast<engine::Database&>(session.database("nota_fiscal"));
-    EXPECT_EQ(&session.database("nota_fiscal"), &byAlias);
-    EXPECT_NE(&session.database("NOTA_FISCAL"), &byAlias);
-    EXPECT_NE(&session.database(folder.folder()), &byAlias);
-    EXPECT_EQ(session.database(folder.folder()).description(), byAlias.description());
+    auto& byAlias = dynamic_cast<engine::SqliteStorage&>(session.storage("nota_fiscal"));
+    EXPECT_EQ(&session.storage("nota_fiscal"), &byAlias);
+    EXPECT_NE(&session.storage("NOTA_FISCAL"), &byAlias);
+    EXPECT_NE(&session.storage(folder.folder()), &byAlias);
+    EXPECT_EQ(session.storage(folder.folder()).description(), byAlias.description());
 }
 
 TEST(Session, UnknownNameFailsWithoutKeepingAConnection) {
     engine::Session session([] { return EngineConfig(); });
-    EXPECT_THROW(session.database("nota_fiscal"), engine::EngineError);
+    EXPECT_THROW(session.storage("nota_fiscal"), engine::EngineError);
     EXPECT_TRUE(session.active());
-    EXPECT_THROW(session.database("nota_fiscal"), engine::EngineError);
+    EXPECT_THROW(session.storage("nota_fiscal"), engine::EngineError);
 }
 
 TEST(Session, QueryOpenUnderTheAliasDoesNotBlockAWriteUnderTheFolderName) {
@@ -57,9 +57,9 @@ TEST(Session, QueryOpenUnderTheAliasDoesNotBlockAWriteUnderTheFolderName) {
     config.aliases["nota_fiscal"] = folder.folder();
     engine::Session session([config] { return config; });
 
-    const auto list = session.database("nota_fiscal").openQuery("select * from produto");
+    const auto list = session.storage("nota_fiscal").openQuery("select * from produto");
     ASSERT_TRUE(list->first());
-    const auto table = session.database(folder.folder() + "/").openTable("produto.db");
+    const auto table = session.storage(folder.folder() + "/").openTable("produto.db");
     table->insert({{}, std::string("d")});
     EXPECT_EQ(folder.scalar("select count(*) from produto"), "4");
 }

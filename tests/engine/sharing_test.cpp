@@ -13,9 +13,9 @@
 #include <stdexcept>
 #include <thread>
 
-#include "engine/database.h"
 #include "engine/engine_error.h"
 #include "engine/row_cursor.h"
+#include "engine/sqlite/sqlite_storage.h"
 #include "engine/table_cursor.h"
 #include "engine_fixture.h"
 #include "support/file_rights.h"
@@ -44,7 +44,7 @@ long long fileSize(const std::string& path) {
 // Posts `count` products, one committed transaction each, without ever waiting for a lock:
 // with no busy timeout, any lock another copy held would fail the post at once.
 int postWithoutWaiting(const std::string& folder, int count) {
-    engine::Database db(folder);
+    engine::SqliteStorage db(folder);
     sqlite3_busy_timeout(db.handle(), 0);
     const auto produto = db.openTable("produto.db");
     for (int i = 0; i < count; ++i)
@@ -158,7 +158,7 @@ TEST(Sharing, CopyOpenedWhileAnotherCommitsInALoopOpensAndReads) {
     int opened = 0;
     for (int i = 0; i < 20; ++i) {
         try {
-            engine::Database db(base.folder());
+            engine::SqliteStorage db(base.folder());
             if (db.openTable("produto.db", "produto_Produto")->first()) ++opened;
         } catch (const engine::EngineError& error) {
             ADD_FAILURE() << "open " << i << ": " << error.what();
@@ -178,7 +178,7 @@ TEST(Sharing, WriteAheadLogStaysBoundedWhileAnotherCopyBrowses) {
 
     const pid_t browser = ::fork();
     if (browser == 0) {
-        engine::Database other(base.folder());
+        engine::SqliteStorage other(base.folder());
         for (;;) {
             const auto list = other.openQuery(kProductList);
             if (const auto top = list->first()) list->next(*top, 25);
@@ -226,7 +226,7 @@ TEST(Sharing, ReaderKeepingItsSnapshotNeverHoldsUpAPostAndTheLogComesBackOnceItE
     // The first post copies the log into the file, the second writes it from its beginning and
     // cuts the file back.
     for (int i = 0; i < 2; ++i) produto->insert({{}, std::string("Depois"), {}, 1.0});
-    EXPECT_LE(fileSize(wal), engine::Database::kWalSizeLimit);
+    EXPECT_LE(fileSize(wal), engine::SqliteStorage::kWalSizeLimit);
     EXPECT_EQ(waits, 0);
     EXPECT_EQ(base.scalar("select count(*) from produto"), "3102");
 }
@@ -254,7 +254,7 @@ TEST(Sharing, LockFileMadeUnderAnyUmaskServesAnotherUserOfTheDatabaseGroup) {
 
     const int status = inChildProcess([&] {
         if (::setgid(group) != 0 || ::setuid(engine_testing::kOtherUser) != 0) return 10;
-        engine::Database other(base.folder());
+        engine::SqliteStorage other(base.folder());
         const auto pessoa = other.openTable("pessoa.DB");
         const auto mine = pessoa->lock(2);  // opens the lock file made by root
         try {
@@ -309,7 +309,7 @@ TEST(Sharing, LockFileTakesTheDatabaseFilesOwnerGroupAndTheirReadWriteBits) {
         if (c.owner != nobody) continue;
         const int status = inChildProcess([&] {
             if (::setgid(nogroup) != 0 || ::setuid(nobody) != 0) return 10;
-            engine::Database other(base.folder());
+            engine::SqliteStorage other(base.folder());
             const auto lock = other.openTable("pessoa.DB")->lock(2);
             return 0;
         });
@@ -331,7 +331,7 @@ TEST(Sharing, WriteAheadLogDatabaseInAReadOnlyFolderWithoutItsShmFileBrowses) {
     const int status = inChildProcess([&] {
         if (::setgid(engine_testing::kOtherUser) != 0 || ::setuid(engine_testing::kOtherUser) != 0)
             return 10;
-        engine::Database db(base.folder());
+        engine::SqliteStorage db(base.folder());
         if (!db.readOnly()) return 11;
         const auto produto = db.openTable("produto.db", "produto_Produto");
         const auto top = produto->first();

@@ -51,7 +51,7 @@ protected:
     }
 
     engine_testing::EngineFolder base;
-    std::unique_ptr<engine::Database> db;
+    std::unique_ptr<engine::SqliteStorage> db;
 };
 
 std::string lines(std::initializer_list<const char*> parts) {
@@ -124,6 +124,74 @@ TEST_P(SqlTest, SelectIsReadOnly) {
                                    "insert into produto (Produto) values ('x') returning Id_Produto",
                                    "with p as (select 1) update produto set valor = 0 returning 1",
                                    "vacuum", "analyze"});
+    EXPECT_EQ(count("produto"), "6");
+    EXPECT_EQ(base->scalar("select count(*) from produto where valor = 0"), "0");
+}
+
+// What may be opened as a query is decided by one rule before either storage sees the text, so
+// each statement gets the same verdict, and a refusal the same message, on SQLite and on a
+// server, through select() and through openQuery() alike.
+TEST_P(SqlTest, EveryStorageGivesAStatementTheSameVerdict) {
+    struct Case {
+        const char* sql;
+        const char* refusal;  // nullptr: accepted, giving `rows` rows
+        std::size_t rows = 0;
+    };
+    const char* selectOnly = "Only a SELECT statement can be opened as a query";
+    const char* oneOnly = "Only one SQL statement can be executed at a time";
+    const char* noMarkers = "Parameter markers are not allowed in SQL text";
+    const Case cases[] = {
+        {"select * from produto", nullptr, 6},
+        {"  SELECT Produto FROM produto ORDER BY Produto;", nullptr, 6},
+        {"-- the list\r\n/* of products */ select * from produto", nullptr, 6},
+        {"with p as (select * from produto) select * from p", nullptr, 6},
+        {"with recursive n(x) as (select 1 union all select x + 1 from n where x < 3) "
+         "select x from n", nullptr, 3},
+        {"values (1), (2)", nullptr, 2},
+        {"select 'delete' as acao, \"produto\" from produto", nullptr, 6},
+        {"select 1 -- ; delete from produto", nullptr, 1},
+        {"explain select * from produto", selectOnly},
+        {"pragma user_version", selectOnly},
+        {"(select * from produto)", selectOnly},
+        {"select * from produto for update", selectOnly},
+        {"select * into copia from produto", selectOnly},
+        {"with d as (delete from produto returning *) select * from d", selectOnly},
+        {"with p as (select 1) update produto set valor = 0", selectOnly},
+        {"with p as (select 1) insert into produto (Produto) select 'x' from p", selectOnly},
+        {"delete from produto", selectOnly},
+        {"update produto set valor = 0", selectOnly},
+        {"insert into produto (Produto) values ('x')", selectOnly},
+        {"create table copia (x integer)", selectOnly},
+        {"begin", selectOnly},
+        {"select * from produto; select 1", oneOnly},
+        {"values (1); delete from produto", oneOnly},
+        {"select * from produto where valor > ?", noMarkers},
+        {"values ($1)", noMarkers},
+        {" ; ", "The SQL text holds no statement"},
+    };
+    for (const Case& c : cases) {
+        for (const bool moves : {false, true}) {
+            SCOPED_TRACE(std::string(c.sql) + (moves ? " (openQuery)" : " (select)"));
+            try {
+                std::size_t rows = 0;
+                if (moves) {
+                    const auto cursor = db->openQuery(c.sql);
+                    for (auto at = cursor->first(); at; ++rows) {
+                        const auto next = cursor->next(*at, 1);
+                        at = next.empty() ? std::nullopt : std::optional(next.front());
+                    }
+                } else {
+                    rows = db->select(c.sql)->size();
+                }
+                EXPECT_EQ(c.refusal, nullptr) << "accepted";
+                EXPECT_EQ(rows, c.rows);
+            } catch (const EngineError& error) {
+                ASSERT_NE(c.refusal, nullptr) << error.what();
+                EXPECT_EQ(error.code(), engine::code::kSqlRefused);
+                EXPECT_STREQ(error.what(), c.refusal);
+            }
+        }
+    }
     EXPECT_EQ(count("produto"), "6");
     EXPECT_EQ(base->scalar("select count(*) from produto where valor = 0"), "0");
 }

@@ -22,9 +22,9 @@
 #include "invoice_layout.h"
 #include "invoice_total.h"
 #include "report.h"
-#include "report_printer.h"
 #include "report/invoice_rows.h"
 #include "report/pdf_text.h"
+#include "report_printer.h"
 #include "support/modal.h"
 #include "support/print_to.h"
 

@@ -11,8 +11,8 @@
 
 #include "data_layer.h"
 #include "default_session.h"
-#include "engine/database.h"
 #include "engine/session.h"
+#include "engine/sqlite/sqlite_storage.h"
 #include "fault_vfs.h"
 #include "locale_settings.h"
 #include "support/temp_database.h"
@@ -297,7 +297,7 @@ TEST_F(IoFaultTest, DatabaseAtItsPageLimitRefusesThePostUntilTheLimitIsRaised) {
     const PostCase& c = kPosts[0];
     auto table = openTable(c.def());
     sqlite3* const engine =
-        dynamic_cast<engine::Database&>(defaultSession().database("nota_fiscal")).handle();
+        dynamic_cast<engine::SqliteStorage&>(defaultSession().storage("nota_fiscal")).handle();
     auto pragma = [&](const std::string& sql) {
         ASSERT_EQ(sqlite3_exec(engine, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     };

@@ -10,6 +10,10 @@ using namespace reliability;
 
 namespace {
 
+// A poster must live long enough to post at all: on a loaded machine, or built with the
+// sanitizers, its start alone can outlast the soak's default 150 ms.
+constexpr int kLongestLifeMs = 600;
+
 void expectNothingLost(const SoakOptions& options) {
     const SoakFigures figures = runKillSoak(options);
     for (const std::string& problem : figures.problems) ADD_FAILURE() << problem;
@@ -20,11 +24,13 @@ void expectNothingLost(const SoakOptions& options) {
 }
 
 TEST(KillSoak, OnePosterKilledTenTimes) {
-    expectNothingLost({.kills = 10, .posters = 1, .posterProgram = SOAK_POSTER});
+    expectNothingLost({.kills = 10, .posters = 1, .posterProgram = SOAK_POSTER,
+                       .maxDelayMs = kLongestLifeMs});
 }
 
 TEST(KillSoak, TwoPostersOnOneDatabaseEachKilledFiveTimes) {
-    expectNothingLost({.kills = 10, .posters = 2, .posterProgram = SOAK_POSTER});
+    expectNothingLost({.kills = 10, .posters = 2, .posterProgram = SOAK_POSTER,
+                       .maxDelayMs = kLongestLifeMs});
 }
 
 }  // namespace

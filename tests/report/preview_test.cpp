@@ -25,8 +25,8 @@
 #include "preview_window.h"
 #include "print_progress.h"
 #include "report.h"
-#include "report_preview.h"
 #include "report_error.h"
+#include "report_preview.h"
 #include "support/modal.h"
 
 using namespace report;

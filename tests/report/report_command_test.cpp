@@ -7,10 +7,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "admin.h"
 #include "invoice_database.h"
 #include "invoice_rows.h"
 #include "pdf_text.h"
-#include "admin.h"
 #include "report_command.h"
 
 using namespace report_testing;

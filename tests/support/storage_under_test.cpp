@@ -5,9 +5,9 @@
 #include <stdexcept>
 
 #include "admin.h"
-#include "engine/database.h"
-#include "engine/server_connection.h"
-#include "engine/server_storage.h"
+#include "engine/server/server_connection.h"
+#include "engine/sqlite/sqlite_storage.h"
+#include "engine/storage_factory.h"
 
 namespace testing_support {
 namespace {
@@ -65,15 +65,15 @@ const engine::ServerDatabase* StorageUnderTest::server() const {
 }
 
 std::unique_ptr<engine::Storage> StorageUnderTest::open() const {
-    if (server_) return std::make_unique<engine::ServerStorage>(server_->location());
-    return std::make_unique<engine::Database>(dir_.path().toStdString());
+    if (server_) return engine::openStorage({.folder = {}, .server = server_->location()});
+    return engine::openStorage({.folder = dir_.path().toStdString(), .server = {}});
 }
 
 void StorageUnderTest::exec(const std::string& sql) const { scalar(sql); }
 
 std::string StorageUnderTest::scalar(const std::string& sql) const {
     if (!server_)
-        return onFile(dir_.path().toStdString() + "/" + engine::Database::kFileName, sql);
+        return onFile(dir_.path().toStdString() + "/" + engine::SqliteStorage::kFileName, sql);
     engine::ServerConnection connection(server_->location());
     const engine::ServerResult result = connection.exec(sql);
     if (result.rows() == 0 || result.columns() == 0) return "NULL";

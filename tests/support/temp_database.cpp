@@ -12,8 +12,8 @@
 #include "admin.h"
 #include "default_session.h"
 #include "engine/engine_error.h"
-#include "engine/server_connection.h"
-#include "engine/server_format.h"
+#include "engine/server/server_connection.h"
+#include "engine/server/server_format.h"
 
 namespace testing_support {
 namespace {

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <unistd.h>
 
-#include "engine/server_connection.h"
+#include "engine/server/server_connection.h"
 
 namespace testing_support {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/server_location.h"
+#include "engine/server/server_location.h"
 
 namespace testing_support {
 

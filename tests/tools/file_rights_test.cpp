@@ -12,7 +12,7 @@
 #include <string>
 
 #include "admin.h"
-#include "engine/database.h"
+#include "engine/sqlite/sqlite_storage.h"
 #include "engine/table_cursor.h"
 #include "support/file_rights.h"
 #include "support/temp_database.h"
@@ -72,7 +72,7 @@ TEST(NfadminNewDatabase, IsPrivateWhateverTheUmaskOrTheGroupsInAGroupSharedFolde
             {
                 const UmaskScope umask(c.umask);
                 make(temp, folder);
-                engine::Database database(folder.toStdString());
+                engine::SqliteStorage database(folder.toStdString());
                 database.openTable("produto.db")->first();  // in the write-ahead log
                 const Rights folderRights{c.folderMode, ::geteuid(), group};
                 EXPECT_EQ(rightsOf((temp.root() + "/nova").toStdString()), folderRights);

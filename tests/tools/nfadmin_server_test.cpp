@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "admin.h"
-#include "engine/server_connection.h"
+#include "engine/server/server_connection.h"
 #include "program_cases.h"
 #include "schema.h"
 #include "support/temp_database.h"

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "admin.h"
-#include "engine/database.h"
 #include "engine/engine_error.h"
+#include "engine/sqlite/sqlite_storage.h"
 #include "engine/table_cursor.h"
 #include "program_cases.h"
 #include "schema.h"
@@ -39,7 +39,7 @@ TEST(NfadminInit, CreatesTheFiveTablesWithTheirColumnsAndIndexes) {
     const std::string folder = temp.root().toStdString() + "/new/deeper";
     nfadmin::initDatabase(folder, false);
 
-    engine::Database database(folder);
+    engine::SqliteStorage database(folder);
     for (const TableDef* table : schema::all()) {
         SCOPED_TRACE(table->fileName.toStdString());
         const auto cursor =

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/database.h"
+#include "engine/sqlite/sqlite_storage.h"
 #include "engine/table_cursor.h"
 
 namespace {
@@ -23,7 +23,7 @@ bool inputClosed() {
 
 int main(int argc, char** argv) {
     if (argc != 3) return 2;
-    engine::Database database(argv[1]);
+    engine::SqliteStorage database(argv[1]);
     const auto produto = database.openTable("produto.db");
     const long count = std::stol(argv[2]);
     for (long n = 1; n <= count && !inputClosed(); ++n) {

@@ -6,10 +6,10 @@
 #include <optional>
 
 #include "engine/config.h"
-#include "engine/database.h"
 #include "engine/names.h"
 #include "engine/session.h"
-#include "engine/statement.h"
+#include "engine/sqlite/sqlite_storage.h"
+#include "engine/sqlite/statement.h"
 #include "schema.h"
 
 namespace nfadmin {
@@ -35,7 +35,7 @@ constexpr const char* kFolderName = "C:\\nota_fiscal";
 
 // SQLite's own check of the file; a server keeps its own files sound.
 void checkIntegrity(engine::Storage& storage, check::Problems& problems) {
-    auto* database = dynamic_cast<engine::Database*>(&storage);
+    auto* database = dynamic_cast<engine::SqliteStorage*>(&storage);
     if (!database) return;
     check::attempt(problems, "integrity", [&] {
         engine::Statement integrity(database->handle(), "PRAGMA integrity_check");
@@ -78,7 +78,7 @@ void checkAliasAndFolder(engine::Session& session, check::Problems& problems) {
 
 std::vector<std::string> checkDatabase(const std::string& databaseName) {
     engine::Session session;
-    engine::Storage& database = session.database(databaseName);
+    engine::Storage& database = session.storage(databaseName);
     check::Problems problems;
     checkIntegrity(database, problems);
     for (const TableDef* table : schema::all()) check::readTable(database, *table, problems);

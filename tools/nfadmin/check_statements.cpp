@@ -3,11 +3,11 @@
 
 #include "check_reads.h"
 #include "check_steps.h"
-#include "engine/database.h"
-#include "engine/server_connection.h"
-#include "engine/server_storage.h"
-#include "engine/statement.h"
-#include "engine/write_transaction.h"
+#include "engine/server/server_connection.h"
+#include "engine/server/server_storage.h"
+#include "engine/sqlite/sqlite_storage.h"
+#include "engine/sqlite/statement.h"
+#include "engine/sqlite/write_transaction.h"
 #include "item_statement.h"
 #include "report_query.h"
 
@@ -35,7 +35,7 @@ void runUncommitted(engine::Storage& storage, const std::string& sql) {
         connection.exec("ROLLBACK");
         return;
     }
-    auto& database = dynamic_cast<engine::Database&>(storage);
+    auto& database = dynamic_cast<engine::SqliteStorage&>(storage);
     engine::Statement statement = engine::prepareSingle(database.handle(), sql);
     const engine::WriteTransaction neverCommitted(database.handle());
     statement.step();

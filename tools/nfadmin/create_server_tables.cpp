@@ -8,8 +8,8 @@
 #include "demo_data.h"
 #include "engine/engine_error.h"
 #include "engine/names.h"
-#include "engine/server_connection.h"
-#include "engine/server_format.h"
+#include "engine/server/server_connection.h"
+#include "engine/server/server_format.h"
 #include "row_writers.h"
 #include "schema.h"
 

@@ -9,11 +9,11 @@
 
 #include "admin.h"
 #include "demo_data.h"
-#include "engine/connection.h"
-#include "engine/database.h"
 #include "engine/engine_error.h"
 #include "engine/new_files.h"
-#include "engine/statement.h"
+#include "engine/sqlite/sqlite_connection.h"
+#include "engine/sqlite/sqlite_storage.h"
+#include "engine/sqlite/statement.h"
 #include "row_writers.h"
 #include "schema.h"
 #include "sqlite_tables.h"
@@ -44,14 +44,14 @@ void refuseExistingTables(sqlite3* db, const std::string& file) {
 
 void initDatabase(const std::string& folder, bool demo) {
     engine::makeFolders(folder);
-    const std::string file = folder + "/" + engine::Database::kFileName;
+    const std::string file = folder + "/" + engine::SqliteStorage::kFileName;
     // Made here rather than by SQLite, which would make it readable by all under the usual umask.
     const int fd = engine::createFile(file, engine::newFileRights(folder));
     if (fd < 0 && errno != EEXIST)
         throw std::runtime_error("Cannot create " + file + ": " + std::strerror(errno));
     if (fd >= 0) ::close(fd);
 
-    engine::Connection connection(file, engine::Connection::Mode::ReadWrite);
+    engine::SqliteConnection connection(file, engine::SqliteConnection::Mode::ReadWrite);
     refuseExistingTables(connection.handle(), file);
     // One transaction: a failure anywhere leaves no half-made database to refuse next time.
     createSqliteTables(connection, [&] {

@@ -4,9 +4,9 @@
 #include "demo_data.h"
 
 #include "admin.h"
-#include "engine/connection.h"
-#include "engine/database.h"
-#include "engine/write_transaction.h"
+#include "engine/sqlite/sqlite_connection.h"
+#include "engine/sqlite/sqlite_storage.h"
+#include "engine/sqlite/write_transaction.h"
 #include "row_writers.h"
 #include "schema.h"
 
@@ -64,8 +64,8 @@ const std::vector<Product>& products() {
 }  // namespace
 
 void addDemoData(const std::string& folder) {
-    engine::Connection connection(folder + "/" + engine::Database::kFileName,
-                                  engine::Connection::Mode::ReadWrite);
+    engine::SqliteConnection connection(folder + "/" + engine::SqliteStorage::kFileName,
+                                        engine::SqliteConnection::Mode::ReadWrite);
     engine::WriteTransaction transaction(connection.handle());
     SqliteRowWriter writer(connection.handle());
     writeDemoData(writer);

@@ -10,9 +10,9 @@
 #include <stdexcept>
 
 #include "admin.h"
-#include "engine/connection.h"
 #include "engine/engine_error.h"
 #include "engine/new_files.h"
+#include "engine/sqlite/sqlite_connection.h"
 #include "exclusive_use.h"
 #include "sqlite_copy.h"
 
@@ -43,7 +43,7 @@ private:
 // the database. A damaged database may refuse; the log is looked at again under the lock.
 void emptyTheLog(const std::string& databaseFile) {
     try {
-        engine::Connection connection(databaseFile, engine::Connection::Mode::ReadWrite);
+        engine::SqliteConnection connection(databaseFile, engine::SqliteConnection::Mode::ReadWrite);
         connection.exec("PRAGMA wal_checkpoint(TRUNCATE)");
     } catch (const engine::EngineError&) {
     }
@@ -51,7 +51,7 @@ void emptyTheLog(const std::string& databaseFile) {
 
 // The checked copy as one file, its log emptied and gone, ready to take the database's place.
 void makeStandalone(const std::string& databaseFile) {
-    engine::Connection connection(databaseFile, engine::Connection::Mode::ReadWrite);
+    engine::SqliteConnection connection(databaseFile, engine::SqliteConnection::Mode::ReadWrite);
     connection.exec("PRAGMA journal_mode=DELETE");
 }
 

@@ -6,8 +6,8 @@
 #include <sqlite3.h>
 
 #include "engine/names.h"
-#include "engine/server_connection.h"
-#include "engine/statement.h"
+#include "engine/server/server_connection.h"
+#include "engine/sqlite/statement.h"
 #include "schema.h"
 
 namespace nfadmin {

@@ -11,14 +11,15 @@
 
 #include <sqlite3.h>
 
-#include "engine/connection.h"
 #include "engine/engine_error.h"
+#include "engine/sqlite/sqlite_connection.h"
 
 namespace nfadmin {
 namespace {
 
 // The source's pages into the target's, all in one step: one snapshot of the source.
-void copyPages(engine::Connection& from, engine::Connection& to, const std::string& source) {
+void copyPages(engine::SqliteConnection& from, engine::SqliteConnection& to,
+               const std::string& source) {
     sqlite3_backup* backup = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
     if (!backup) engine::throwSqliteError(to.handle(), sqlite3_errcode(to.handle()));
     int rc = sqlite3_backup_step(backup, -1);
@@ -61,8 +62,8 @@ void copyDatabaseFile(const std::string& source, const std::string& target,
         if (fd < 0) throw std::runtime_error(target + ": " + std::strerror(errno));
         ::close(fd);
         {
-            engine::Connection from(source, engine::Connection::Mode::ReadOnly);
-            engine::Connection to(partial, engine::Connection::Mode::ReadWrite);
+            engine::SqliteConnection from(source, engine::SqliteConnection::Mode::ReadOnly);
+            engine::SqliteConnection to(partial, engine::SqliteConnection::Mode::ReadWrite);
             copyPages(from, to, source);
             // One file on its own: a copy of a database in write-ahead-log mode would still say so.
             to.exec("PRAGMA journal_mode=DELETE");

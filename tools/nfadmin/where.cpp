@@ -3,14 +3,14 @@
 
 #include "admin.h"
 #include "engine/config.h"
-#include "engine/database.h"
 #include "engine/shown_uri.h"
+#include "engine/sqlite/sqlite_storage.h"
 
 namespace nfadmin {
 namespace {
 
 Location inFolder(const std::string& folder) {
-    return {folder, folder + "/" + engine::Database::kFileName};
+    return {folder, folder + "/" + engine::SqliteStorage::kFileName};
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "record_lock.h"
+#include "engine/record_lock.h"
 
 namespace engine {
 

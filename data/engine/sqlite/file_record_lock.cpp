@@ -6,15 +6,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "engine_error.h"
-#include "new_files.h"
+#include "engine/engine_error.h"
+#include "engine/engine_texts.h"
+#include "engine/new_files.h"
 
 namespace engine {
 namespace {
 
 [[noreturn]] void cannotOpen(const std::string& lockFilePath, int error) {
     throw EngineError(code::kRecordLocked,
-                      {"Cannot open the lock file " + lockFilePath + ": " + std::strerror(error)});
+                      {texts::lockFileUnopened(lockFilePath, std::strerror(error))});
 }
 
 // Opens the lock file, making it when missing with the database file's owner and group and
@@ -41,9 +42,9 @@ FileRecordLock::FileRecordLock(const std::string& lockFilePath, const std::strin
     ::close(fd_);
     fd_ = -1;
     if (error == EAGAIN || error == EACCES)
-        throw EngineError(code::kRecordLocked, {"Record locked by another user."});
+        throw EngineError(code::kRecordLocked, {texts::kRecordLocked});
     throw EngineError(code::kRecordLocked,
-                      {"Cannot lock the record in " + lockFilePath + ": " + std::strerror(error)});
+                      {texts::recordUnlockable(lockFilePath, std::strerror(error))});
 }
 
 FileRecordLock::~FileRecordLock() {

@@ -2,18 +2,18 @@
 
 #include <array>
 
-#include "engine_error.h"
-#include "names.h"
+#include "engine/engine_error.h"
+#include "engine/engine_texts.h"
+#include "engine/names.h"
 #include "server_catalog.h"
 #include "server_connection.h"
+#include "server_dialect.h"
 #include "server_format.h"
 #include "server_record_lock.h"
 #include "server_values.h"
 
 namespace engine {
 namespace {
-
-constexpr const char* kGone = "The record was deleted by another user";
 
 ServerConnection::Parameters serverTexts(const std::vector<Value>& values) {
     ServerConnection::Parameters texts;
@@ -68,14 +68,17 @@ ServerTableAccess::ServerTableAccess(std::shared_ptr<ServerConnection> connectio
     : connection_(std::move(connection)), table_(findServerTable(*connection_, table)) {
     if (!table_.hasRowId)
         throw EngineError(code::kTableMissing,
-                          {"Table '" + table_.name + "' has no row identity column " +
-                           server_format::kRowIdColumn + "; make its tables with nfadmin init"});
+                          {texts::tableWithoutRowIdentity(table_.name,
+                                                          server_format::kRowIdColumn)});
     shape_ = table_.shape;
     if (!indexName.empty()) shape_.keyColumn = serverIndexKey(*connection_, table_, indexName);
     for (std::size_t i = 0; !orderColumn.empty() && i < shape_.columns.size(); ++i)
-        if (sameName(shape_.columns[i].name, orderColumn)) shape_.keyColumn = static_cast<int>(i);
+        if (sameName(shape_.columns[i].name, orderColumn) &&
+            serverIndexServesOrder(*connection_, table_, static_cast<int>(i)))
+            shape_.keyColumn = static_cast<int>(i);
 
-    names_.server = true;
+    static const ServerDialect dialect;
+    names_.dialect = &dialect;
     names_.rowid = server_format::kRowIdColumn;
     names_.table = quotedName(table_.name);
     for (const std::string& name : table_.serverNames) names_.columns.push_back(quotedName(name));
@@ -89,18 +92,10 @@ void ServerTableAccess::read(CursorQuery which, const std::vector<Value>& params
     ServerConnection::Parameters texts = serverTexts(params);
     texts.push_back(std::to_string(limit));
     const ServerResult result = connection_->exec(sql, texts);
-    const std::vector<Column>& columns = shape_.columns;
-    for (int r = 0; r < result.rows(); ++r) {
-        Row row;
-        row.rowid = std::stoll(result.value(r, 0).value_or("0"));
-        row.values.reserve(columns.size());
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            const int column = static_cast<int>(i) + 1;
-            row.values.push_back(valueFromServer(result.value(r, column), columns[i].type,
-                                                 result.columnType(column)));
-        }
-        out.push_back(std::move(row));
-    }
+    for (int r = 0; r < result.rows(); ++r)
+        out.push_back(cursorRow(shape_.columns, [&](int column, ColumnType type) {
+            return valueFromServer(result.value(r, column), type, result.columnType(column));
+        }));
 }
 
 std::optional<Row> ServerTableAccess::stored(std::int64_t rowid) {
@@ -124,9 +119,9 @@ void ServerTableAccess::keepLockOf(std::int64_t rowid) {
     if (!held || held->rowid != rowid || held->lock->held()) return;
     held->lock->retake();
     const std::optional<Row> now = stored(rowid);
-    if (!now) throw EngineError(code::kRecordGone, {kGone});
+    if (!now) throw EngineError(code::kRecordGone, {texts::kRecordDeleted});
     if (now->values != held->values)
-        throw EngineError(code::kRecordGone, {"The record was changed by another user"});
+        throw EngineError(code::kRecordGone, {texts::kRecordChanged});
 }
 
 void ServerTableAccess::change(const std::string& sql, ServerConnection::Parameters params,
@@ -134,7 +129,7 @@ void ServerTableAccess::change(const std::string& sql, ServerConnection::Paramet
     keepLockOf(rowid);
     params.push_back(std::to_string(rowid));
     if (connection_->exec(sql, params).affectedRows() == 0)
-        throw EngineError(code::kRecordGone, {kGone});
+        throw EngineError(code::kRecordGone, {texts::kRecordDeleted});
 }
 
 void ServerTableAccess::update(std::int64_t rowid, const std::vector<int>& columns,

@@ -8,15 +8,15 @@
 #include <memory>
 #include <string>
 
-#include "storage.h"
+#include "engine/storage.h"
 
 struct sqlite3;
 
 namespace engine {
 
-class Connection;
+class SqliteConnection;
 
-class Database : public Storage {
+class SqliteStorage : public Storage {
 public:
     static constexpr const char* kFileName = "database.sqlite3";
     // Past this size, the -wal file is cut back when the log starts again from its beginning.
@@ -24,31 +24,35 @@ public:
 
     // Opens (never creates) the database in `folder`; EngineError when the folder or file is
     // missing, unreadable or not an SQLite database.
-    explicit Database(const std::string& folder);
+    explicit SqliteStorage(const std::string& folder);
     // A second name for a database already open: it shares that connection.
-    Database(const std::string& folder, const Database& openedAs);
-    ~Database();
-    Database(const Database&) = delete;
-    Database& operator=(const Database&) = delete;
+    SqliteStorage(const std::string& folder, const SqliteStorage& openedAs);
+    ~SqliteStorage();
+    SqliteStorage(const SqliteStorage&) = delete;
+    SqliteStorage& operator=(const SqliteStorage&) = delete;
 
     const std::string& folder() const { return folder_; }
     std::string filePath() const;
     std::string description() const override { return filePath(); }
     bool readOnly() const override;
-
-    std::unique_ptr<TableCursor> openTable(const std::string& fileName,
-                                           const std::string& indexName = {}) override;
-    std::unique_ptr<ResultSet> select(const std::string& sql) override;
-    std::unique_ptr<RowCursor> openQuery(const std::string& sql) override;
-    void execute(const std::string& sql) override;
+    bool isAt(const DatabaseLocation& location) const override;
+    std::unique_ptr<Storage> sharedAt(const DatabaseLocation& location) const override;
 
     sqlite3* handle() const;
+
+protected:
+    std::unique_ptr<TableAccess> openAccess(const std::string& table,
+                                            const std::string& indexName) override;
+    std::unique_ptr<TableAccess> openOrderedAccess(const std::string& table,
+                                                   const std::string& column) override;
+    std::unique_ptr<ResultSet> readQuery(const std::string& sql) override;
+    void run(const std::string& sql) override;
 
 private:
     void useWriteAheadLog();
 
     std::string folder_;
-    std::shared_ptr<Connection> connection_;
+    std::shared_ptr<SqliteConnection> connection_;
 };
 
 }  // namespace engine

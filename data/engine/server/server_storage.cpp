@@ -3,17 +3,15 @@
 #include <map>
 #include <optional>
 
-#include "engine_error.h"
-#include "names.h"
-#include "ordered_query.h"
-#include "result_set.h"
+#include "engine/engine_error.h"
+#include "engine/names.h"
+#include "engine/result_set.h"
+#include "engine/sql_text.h"
 #include "server_catalog.h"
 #include "server_connection.h"
 #include "server_format.h"
 #include "server_table_access.h"
 #include "server_values.h"
-#include "sql_text.h"
-#include "table_cursor.h"
 
 namespace engine {
 namespace {
@@ -64,7 +62,18 @@ ResultColumns resultColumns(ServerConnection& connection, const ServerResult& re
 ServerStorage::ServerStorage(const ServerDatabase& location)
     : connection_(std::make_shared<ServerConnection>(location)) {}
 
+ServerStorage::ServerStorage(std::shared_ptr<ServerConnection> connection)
+    : connection_(std::move(connection)) {}
+
 ServerStorage::~ServerStorage() = default;
+
+bool ServerStorage::isAt(const DatabaseLocation& location) const {
+    return location.onServer() && location.server == this->location();
+}
+
+std::unique_ptr<Storage> ServerStorage::sharedAt(const DatabaseLocation&) const {
+    return std::make_unique<ServerStorage>(connection_);
+}
 
 const ServerDatabase& ServerStorage::location() const { return connection_->location(); }
 
@@ -73,17 +82,25 @@ std::string ServerStorage::description() const {
     return "the database " + address.database + " on the server " + address.server;
 }
 
-std::unique_ptr<TableCursor> ServerStorage::openTable(const std::string& fileName,
-                                                      const std::string& indexName) {
-    return std::make_unique<TableCursor>(
-        openServerTable(connection_, tableOfFileName(fileName), indexName), /*readOnly=*/false);
+std::unique_ptr<TableAccess> ServerStorage::openAccess(const std::string& table,
+                                                       const std::string& indexName) {
+    return openServerTable(connection_, table, indexName);
 }
 
-// A query is run in a read-only transaction, so that no text handed to select() writes.
-std::unique_ptr<ResultSet> ServerStorage::select(const std::string& sql) {
-    checkOneStatementWithoutMarkers(sql);
-    if (firstKeyword(sql) != "select")
-        throw EngineError(code::kSqlRefused, {"Only a SELECT statement can be opened as a query"});
+std::unique_ptr<TableAccess> ServerStorage::openOrderedAccess(const std::string& table,
+                                                              const std::string& column) {
+    std::unique_ptr<TableAccess> access;
+    try {
+        access = openServerTable(connection_, table, {}, column);
+    } catch (const EngineError& error) {
+        if (error.code() != code::kTableMissing) throw;  // a view: read whole
+    }
+    return access && access->shape().keyColumn >= 0 ? std::move(access) : nullptr;
+}
+
+// The engine's rule has let only a query through; it is run in a read-only transaction all
+// the same, so that no text handed to select() writes.
+std::unique_ptr<ResultSet> ServerStorage::readQuery(const std::string& sql) {
     connection_->exec("BEGIN READ ONLY");
     try {
         const ServerResult result = connection_->exec(sql);
@@ -111,24 +128,6 @@ std::unique_ptr<ResultSet> ServerStorage::select(const std::string& sql) {
     }
 }
 
-std::unique_ptr<RowCursor> ServerStorage::openQuery(const std::string& sql) {
-    checkOneStatementWithoutMarkers(sql);
-    if (const auto ordered = orderedTableQuery(sql)) {
-        std::unique_ptr<TableAccess> access;
-        try {
-            access = openServerTable(connection_, ordered->table, {}, ordered->column);
-        } catch (const EngineError& error) {
-            if (error.code() != code::kTableMissing) throw;  // a view: read whole below
-        }
-        if (access && access->shape().keyColumn >= 0)
-            return std::make_unique<TableCursor>(std::move(access), /*readOnly=*/true);
-    }
-    return select(sql);
-}
-
-void ServerStorage::execute(const std::string& sql) {
-    checkOneStatementWithoutMarkers(sql);
-    connection_->exec(sql);
-}
+void ServerStorage::run(const std::string& sql) { connection_->exec(sql); }
 
 }  // namespace engine

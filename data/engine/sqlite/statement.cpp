@@ -3,31 +3,12 @@
 #include <cmath>
 #include <sqlite3.h>
 
-#include "connection.h"
-#include "engine_error.h"
+#include "engine/engine_error.h"
+#include "engine/engine_texts.h"
+#include "engine/sql_text.h"
+#include "sqlite_connection.h"
 
 namespace engine {
-namespace {
-
-// True when [p, end) holds only blanks, comments and empty statements.
-bool onlyCommentsAndBlanks(const char* p, const char* end) {
-    while (p < end) {
-        if (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n' || *p == '\f' || *p == ';') {
-            ++p;
-        } else if (end - p >= 2 && p[0] == '-' && p[1] == '-') {
-            while (p < end && *p != '\n') ++p;
-        } else if (end - p >= 2 && p[0] == '/' && p[1] == '*') {
-            p += 2;
-            while (end - p >= 2 && !(p[0] == '*' && p[1] == '/')) ++p;
-            p = end - p >= 2 ? p + 2 : end;
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
 
 Statement::Statement(sqlite3* db, const std::string& sql) {
     const int rc =
@@ -115,19 +96,19 @@ Value Statement::value(int column, ColumnType type) const {
 }
 
 Statement prepareSingle(sqlite3* db, const std::string& sql) {
+    checkOneStatementWithoutMarkers(sql);
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
     const int rc =
         sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &raw, &tail);
     Statement statement(raw);
     if (rc != SQLITE_OK) throwSqliteError(db, rc);
-    if (!raw) throw EngineError(code::kSqlRefused, {"The SQL text holds no statement"});
-    if (tail && !onlyCommentsAndBlanks(tail, sql.c_str() + sql.size()))
-        throw EngineError(code::kSqlRefused,
-                          {"Only one SQL statement can be executed at a time"});
+    // Where SQLite reads the text otherwise than the engine's rule, SQLite's reading refuses.
+    if (!raw) throw EngineError(code::kSqlRefused, {texts::kNoStatement});
+    if (tail && holdsStatement(std::string(tail, sql.c_str() + sql.size())))
+        throw EngineError(code::kSqlRefused, {texts::kOneStatementOnly});
     if (sqlite3_bind_parameter_count(raw) > 0)
-        throw EngineError(code::kSqlRefused,
-                          {"Parameter markers are not allowed in SQL text"});
+        throw EngineError(code::kSqlRefused, {texts::kNoParameterMarkers});
     return statement;
 }
 

@@ -5,12 +5,14 @@
 #include <sqlite3.h>
 #include <unordered_map>
 
-#include "column_types.h"
-#include "connection.h"
-#include "database.h"
-#include "engine_error.h"
+#include "engine/column_types.h"
+#include "engine/engine_error.h"
+#include "engine/engine_texts.h"
+#include "engine/names.h"
 #include "file_record_lock.h"
-#include "names.h"
+#include "sqlite_connection.h"
+#include "sqlite_dialect.h"
+#include "sqlite_storage.h"
 #include "statement.h"
 #include "write_transaction.h"
 
@@ -25,7 +27,7 @@ std::string textColumn(const Statement& statement, int column) {
 
 class SqliteTableAccess : public TableAccess {
 public:
-    SqliteTableAccess(std::shared_ptr<Connection> connection, const std::string& folder,
+    SqliteTableAccess(std::shared_ptr<SqliteConnection> connection, const std::string& folder,
                       const std::string& table, const std::string& indexName);
     // The statements go before the connection they were prepared on.
     ~SqliteTableAccess() override = default;
@@ -42,7 +44,7 @@ private:
     Statement& statement(CursorQuery query);
     void change(const std::string& sql, const std::vector<Value>& params, const char* goneText);
 
-    std::shared_ptr<Connection> connection_;
+    std::shared_ptr<SqliteConnection> connection_;
     sqlite3* db_;
     std::string lockFile_;
     std::string databaseFile_;  // lock files take its group and mode
@@ -51,7 +53,7 @@ private:
     std::unordered_map<std::string, Statement> writes_;
 };
 
-SqliteTableAccess::SqliteTableAccess(std::shared_ptr<Connection> connection,
+SqliteTableAccess::SqliteTableAccess(std::shared_ptr<SqliteConnection> connection,
                                      const std::string& folder, const std::string& table,
                                      const std::string& indexName)
     : connection_(std::move(connection)), db_(connection_->handle()) {
@@ -60,8 +62,7 @@ SqliteTableAccess::SqliteTableAccess(std::shared_ptr<Connection> connection,
                             "name = ?1 COLLATE NOCASE");
         find.bind(1, Value{table});
         if (!find.step())
-            throw EngineError(code::kTableMissing,
-                              {"Table '" + table + "' does not exist in " + folder});
+            throw EngineError(code::kTableMissing, {texts::tableMissing(table, "in " + folder)});
         shape_.table = textColumn(find, 0);
     }
     {
@@ -76,6 +77,8 @@ SqliteTableAccess::SqliteTableAccess(std::shared_ptr<Connection> connection,
         }
     }
 
+    static const SqliteDialect dialect;
+    names_.dialect = &dialect;
     names_.table = quotedName(shape_.table);
     names_.rowid = "rowid";
     for (const Column& column : shape_.columns) names_.columns.push_back(quotedName(column.name));
@@ -88,21 +91,20 @@ SqliteTableAccess::SqliteTableAccess(std::shared_ptr<Connection> connection,
             if (sameName(textColumn(indexes, 0), indexName)) index = textColumn(indexes, 0);
         }
         if (index.empty())
-            throw EngineError(code::kIndexMissing, {"Index '" + indexName +
-                                                    "' does not exist on table '" + shape_.table + "'"});
+            throw EngineError(code::kIndexMissing, {texts::indexMissing(indexName, shape_.table)});
         Statement keys(db_, "SELECT name FROM pragma_index_info(?1) WHERE seqno = 0");
         keys.bind(1, Value{index});
         const std::string key = keys.step() ? textColumn(keys, 0) : std::string();
         for (std::size_t i = 0; i < shape_.columns.size(); ++i)
             if (!key.empty() && sameName(shape_.columns[i].name, key)) shape_.keyColumn = static_cast<int>(i);
         if (shape_.keyColumn < 0)
-            throw EngineError(code::kIndexMissing, {"Index '" + index + "' of table '" + shape_.table +
-                                                    "' does not start with a column"});
+            throw EngineError(code::kIndexMissing,
+                              {texts::indexWithoutColumn(index, shape_.table)});
         names_.key = names_.columns[static_cast<std::size_t>(shape_.keyColumn)];
         names_.index = quotedName(index);
     }
     lockFile_ = folder + "/" + lowerCase(shape_.table) + ".lck";
-    databaseFile_ = folder + "/" + Database::kFileName;
+    databaseFile_ = folder + "/" + SqliteStorage::kFileName;
 }
 
 Statement& SqliteTableAccess::statement(CursorQuery query) {
@@ -118,16 +120,9 @@ void SqliteTableAccess::read(CursorQuery which, const std::vector<Value>& params
     int position = 1;
     for (const Value& param : params) query.bind(position++, param);
     query.bind(position, Value{std::int64_t{limit}});
-    const std::vector<Column>& columns = shape_.columns;
+    const auto valueAt = [&](int column, ColumnType type) { return query.value(column, type); };
     try {
-        while (query.step()) {
-            Row row;
-            row.rowid = sqlite3_column_int64(query.handle(), 0);
-            row.values.reserve(columns.size());
-            for (std::size_t i = 0; i < columns.size(); ++i)
-                row.values.push_back(query.value(static_cast<int>(i) + 1, columns[i].type));
-            out.push_back(std::move(row));
-        }
+        while (query.step()) out.push_back(cursorRow(shape_.columns, valueAt));
     } catch (...) {
         query.reset();
         throw;
@@ -164,12 +159,11 @@ void SqliteTableAccess::update(std::int64_t rowid, const std::vector<int>& colum
                                const std::vector<Value>& values) {
     std::vector<Value> params = values;
     params.emplace_back(rowid);
-    change(updateSql(names_, columns), params, "The record was deleted by another user");
+    change(updateSql(names_, columns), params, texts::kRecordDeleted);
 }
 
 void SqliteTableAccess::remove(std::int64_t rowid) {
-    change(deleteSql(names_), {Value{rowid}},
-           "The record was deleted by another user");
+    change(deleteSql(names_), {Value{rowid}}, texts::kRecordDeleted);
 }
 
 std::unique_ptr<RecordLock> SqliteTableAccess::lock(std::int64_t rowid) {
@@ -178,7 +172,7 @@ std::unique_ptr<RecordLock> SqliteTableAccess::lock(std::int64_t rowid) {
 
 }  // namespace
 
-std::unique_ptr<TableAccess> openSqliteTable(std::shared_ptr<Connection> connection,
+std::unique_ptr<TableAccess> openSqliteTable(std::shared_ptr<SqliteConnection> connection,
                                              const std::string& folder, const std::string& table,
                                              const std::string& indexName) {
     return std::make_unique<SqliteTableAccess>(std::move(connection), folder, table, indexName);

@@ -14,15 +14,15 @@ namespace engine {
 // How long a read or a write waits for another process's lock before it fails.
 constexpr int kBusyTimeoutMs = 5000;
 
-class Connection {
+class SqliteConnection {
 public:
     // Immutable: read-only, without locks or the -shm file (a write-ahead-log database in a
     // folder where the -shm file cannot be made).
     enum class Mode { ReadOnly, ReadWrite, Immutable };
-    Connection(const std::string& filePath, Mode mode);  // EngineError on failure
-    ~Connection();
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
+    SqliteConnection(const std::string& filePath, Mode mode);  // EngineError on failure
+    ~SqliteConnection();
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
 
     sqlite3* handle() const { return db_; }
     // Runs statements that return no rows (pragmas, BEGIN/COMMIT); EngineError on failure.
@@ -31,6 +31,10 @@ public:
 private:
     sqlite3* db_ = nullptr;
 };
+
+// Starts the SQLite library before its first use; EngineInitError(kLibraryMissing) when it
+// cannot be started.
+void startSqliteLibrary();
 
 // The engine failure for an SQLite result code, with SQLite's message.
 [[noreturn]] void throwSqliteError(sqlite3* db, int resultCode);

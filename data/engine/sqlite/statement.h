@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "column.h"
-#include "value.h"
+#include "engine/column.h"
+#include "engine/value.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -38,8 +38,9 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-// Prepares the one statement of `sql`. Refused (kSqlRefused): no statement, a second
-// statement after the first, or a parameter marker.
+// Prepares the one statement of `sql`. Refused (kSqlRefused) by the engine's rule
+// (checkOneStatementWithoutMarkers in sql_text.h): no statement, a second statement after the
+// first, or a parameter marker.
 Statement prepareSingle(sqlite3* db, const std::string& sql);
 
 }  // namespace engine

@@ -1,17 +1,17 @@
-#include "database.h"
+#include "sqlite_storage.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "connection.h"
-#include "engine_error.h"
+#include "engine/engine_error.h"
+#include "engine/engine_texts.h"
 #include "network_filesystem.h"
-#include "ordered_query.h"
-#include "result_set.h"
+#include "sqlite_catalog.h"
+#include "sqlite_connection.h"
+#include "sqlite_result.h"
 #include "sqlite_table_access.h"
 #include "statement.h"
-#include "table_cursor.h"
 #include "write_transaction.h"
 
 namespace engine {
@@ -55,30 +55,28 @@ constexpr int kSwitchWaitMs = 200;
 
 }  // namespace
 
-Database::Database(const std::string& folder) : folder_(folder) {
+SqliteStorage::SqliteStorage(const std::string& folder) : folder_(folder) {
     struct stat folderInfo {};
     if (::stat(folder.c_str(), &folderInfo) != 0 || !S_ISDIR(folderInfo.st_mode))
-        throw EngineError(code::kFolderMissing, {"Database folder does not exist: " + folder});
+        throw EngineError(code::kFolderMissing, {texts::folderMissing(folder)});
     if (::access(folder.c_str(), R_OK | X_OK) != 0)
-        throw EngineError(code::kFolderMissing, {"Database folder cannot be read: " + folder});
+        throw EngineError(code::kFolderMissing, {texts::folderUnreadable(folder)});
 
     const std::string path = filePath();
     struct stat fileInfo {};
     if (::stat(path.c_str(), &fileInfo) != 0)
-        throw EngineError(code::kDatabaseMissing, {"Database file does not exist: " + path});
+        throw EngineError(code::kDatabaseMissing, {texts::fileMissing(path)});
     if (!S_ISREG(fileInfo.st_mode) || ::access(path.c_str(), R_OK) != 0)
-        throw EngineError(code::kNotADatabase, {"Database file cannot be read: " + path});
+        throw EngineError(code::kNotADatabase, {texts::fileUnreadable(path)});
 
     const bool folderWritable = writable(folder, folderInfo);
     bool readOnly = !writable(path, fileInfo) || !folderWritable;
     if (const std::string network = networkFilesystemOf(folder); !network.empty() && !readOnly) {
         readOnly = true;
-        notice_ = "The database " + path + " is on a network filesystem (" + network +
-                  "), where its locks are not reliable; it was opened read-only. Keep the "
-                  "database folder on a local disk, or share it through a database server.";
+        notice_ = texts::onNetworkFilesystem(path, network);
     }
-    connection_ = std::make_shared<Connection>(
-        path, readOnly ? Connection::Mode::ReadOnly : Connection::Mode::ReadWrite);
+    connection_ = std::make_shared<SqliteConnection>(
+        path, readOnly ? SqliteConnection::Mode::ReadOnly : SqliteConnection::Mode::ReadWrite);
 
     int rc = readSchema(handle());
     // A write-ahead-log file in a folder where its -shm file cannot be made is read as it
@@ -86,25 +84,25 @@ Database::Database(const std::string& folder) : folder_(folder) {
     const int primary = rc & 0xff;
     if ((primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN) && readOnly &&
         !folderWritable && !exists(path + "-shm")) {
-        connection_ = std::make_shared<Connection>(path, Connection::Mode::Immutable);
+        connection_ = std::make_shared<SqliteConnection>(path, SqliteConnection::Mode::Immutable);
         rc = readSchema(handle());
     }
     if ((rc & 0xff) == SQLITE_NOTADB)
-        throw EngineError(code::kNotADatabase, {path + " is not a database file"});
+        throw EngineError(code::kNotADatabase, {texts::notADatabase(path)});
     if (rc != SQLITE_OK) throwSqliteError(handle(), rc);
 
     if (!readOnly) useWriteAheadLog();
 }
 
-Database::Database(const std::string& folder, const Database& openedAs)
+SqliteStorage::SqliteStorage(const std::string& folder, const SqliteStorage& openedAs)
     : folder_(folder), connection_(openedAs.connection_) {
     notice_ = openedAs.notice_;
 }
 
-Database::~Database() = default;
+SqliteStorage::~SqliteStorage() = default;
 
 // WAL is recorded in the file, so every later open (and the sqlite3 shell) finds it.
-void Database::useWriteAheadLog() {
+void SqliteStorage::useWriteAheadLog() {
     sqlite3_busy_timeout(handle(), kSwitchWaitMs);
     const int rc = sqlite3_exec(handle(), "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(handle(), kBusyTimeoutMs);
@@ -114,49 +112,45 @@ void Database::useWriteAheadLog() {
     sqlite3_wal_hook(handle(), &checkpointAfterCommit, nullptr);
 }
 
-std::string Database::filePath() const { return folder_ + "/" + kFileName; }
+std::string SqliteStorage::filePath() const { return folder_ + "/" + kFileName; }
 
-bool Database::readOnly() const { return sqlite3_db_readonly(handle(), "main") == 1; }
+bool SqliteStorage::readOnly() const { return sqlite3_db_readonly(handle(), "main") == 1; }
 
-sqlite3* Database::handle() const { return connection_->handle(); }
-
-std::unique_ptr<TableCursor> Database::openTable(const std::string& fileName,
-                                                 const std::string& indexName) {
-    return std::make_unique<TableCursor>(
-        openSqliteTable(connection_, folder_, tableOfFileName(fileName), indexName), readOnly());
+bool SqliteStorage::isAt(const DatabaseLocation& location) const {
+    return !location.onServer() && sameFolder(folder_, location.folder);
 }
 
-namespace {
+std::unique_ptr<Storage> SqliteStorage::sharedAt(const DatabaseLocation& location) const {
+    return std::make_unique<SqliteStorage>(location.folder, *this);
+}
 
-Statement prepareSelect(sqlite3* db, const std::string& sql) {
-    Statement statement = prepareSingle(db, sql);
+sqlite3* SqliteStorage::handle() const { return connection_->handle(); }
+
+std::unique_ptr<TableAccess> SqliteStorage::openAccess(const std::string& table,
+                                                       const std::string& indexName) {
+    return openSqliteTable(connection_, folder_, table, indexName);
+}
+
+std::unique_ptr<TableAccess> SqliteStorage::openOrderedAccess(const std::string& table,
+                                                              const std::string& column) {
+    const std::string index = indexForOrder(handle(), table, column);
+    return index.empty() ? nullptr : openSqliteTable(connection_, folder_, table, index);
+}
+
+// The engine's rule has let only a query through; SQLite's own verdict on the prepared
+// statement stands behind it.
+std::unique_ptr<ResultSet> SqliteStorage::readQuery(const std::string& sql) {
+    Statement statement = prepareSingle(handle(), sql);
     if (!sqlite3_stmt_readonly(statement.handle()) || sqlite3_column_count(statement.handle()) == 0)
-        throw EngineError(code::kSqlRefused, {"Only a SELECT statement can be opened as a query"});
-    return statement;
+        throw EngineError(code::kSqlRefused, {texts::kSelectOnly});
+    return readSqliteResult(std::move(statement));
 }
 
-}  // namespace
-
-std::unique_ptr<ResultSet> Database::select(const std::string& sql) {
-    return std::make_unique<ResultSet>(prepareSelect(handle(), sql).release());
-}
-
-std::unique_ptr<RowCursor> Database::openQuery(const std::string& sql) {
-    Statement statement = prepareSelect(handle(), sql);
-    if (const auto ordered = orderedTableQuery(sql)) {
-        const std::string index = indexForOrder(handle(), ordered->table, ordered->column);
-        if (!index.empty())
-            return std::make_unique<TableCursor>(
-                openSqliteTable(connection_, folder_, ordered->table, index), /*readOnly=*/true);
-    }
-    return std::make_unique<ResultSet>(statement.release());
-}
-
-void Database::execute(const std::string& sql) {
+void SqliteStorage::run(const std::string& sql) {
     Statement statement = prepareSingle(handle(), sql);
     if (readOnly()) {
         if (!sqlite3_stmt_readonly(statement.handle()))
-            throw EngineError(code::kReadOnly, {"The database is read-only: " + filePath()});
+            throw EngineError(code::kReadOnly, {texts::databaseReadOnly(filePath())});
         while (statement.step()) {
         }
         return;

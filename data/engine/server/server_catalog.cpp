@@ -1,7 +1,8 @@
 #include "server_catalog.h"
 
-#include "engine_error.h"
-#include "names.h"
+#include "engine/engine_error.h"
+#include "engine/engine_texts.h"
+#include "engine/names.h"
 #include "server_connection.h"
 #include "server_format.h"
 
@@ -73,8 +74,10 @@ ServerTable findServerTable(ServerConnection& connection, const std::string& nam
                                   "ORDER BY relname::text = $1::text DESC LIMIT 1",
                                   {name});
     if (table.id == 0)
-        throw EngineError(code::kTableMissing, {"Table '" + name + "' does not exist in the database " +
-                                                connection.location().database + " on its server"});
+        throw EngineError(code::kTableMissing,
+                          {texts::tableMissing(name, "in the database " +
+                                                         connection.location().database +
+                                                         " on its server")});
     return table;
 }
 
@@ -96,12 +99,25 @@ int serverIndexKey(ServerConnection& connection, const ServerTable& table,
             continue;
         const int key = table.columnOf(indexes.value(row, 2).value_or(""));
         if (key < 0)
-            throw EngineError(code::kIndexMissing, {"Index '" + indexName + "' of table '" +
-                                                    table.shape.table + "' does not start with a column"});
+            throw EngineError(code::kIndexMissing,
+                              {texts::indexWithoutColumn(indexName, table.shape.table)});
         return key;
     }
-    throw EngineError(code::kIndexMissing,
-                      {"Index '" + indexName + "' does not exist on table '" + table.shape.table + "'"});
+    throw EngineError(code::kIndexMissing, {texts::indexMissing(indexName, table.shape.table)});
+}
+
+bool serverIndexServesOrder(ServerConnection& connection, const ServerTable& table, int column) {
+    // indoption bit 1 is DESC, bit 2 NULLS FIRST.
+    const ServerResult found = connection.exec(
+        "SELECT 1 FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
+        "JOIN pg_am m ON m.oid = i.relam AND m.amname = 'btree' "
+        "JOIN pg_attribute a ON a.attrelid = x.indrelid AND a.attnum = x.indkey[0] "
+        "WHERE x.indrelid = $1::oid AND a.attnum = $2::int AND x.indpred IS NULL "
+        "AND x.indisvalid AND (x.indoption[0] & 3) = 2 AND x.indcollation[0] = a.attcollation "
+        "LIMIT 1",
+        {std::to_string(table.id),
+         std::to_string(table.serverNumbers[static_cast<std::size_t>(column)])});
+    return found.rows() > 0;
 }
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "shown_uri.h"
+#include "engine/shown_uri.h"
 
 namespace engine {
 namespace {

@@ -4,8 +4,9 @@
 #include <libpq-fe.h>
 #include <utility>
 
-#include "engine_error.h"
-#include "shown_uri.h"
+#include "engine/engine_error.h"
+#include "engine/engine_texts.h"
+#include "engine/shown_uri.h"
 
 namespace engine {
 namespace {
@@ -83,13 +84,12 @@ void ServerConnection::connect() {
                             "notafiscal", "UTF8",
                             location_.uri.c_str(), location_.database.c_str(), nullptr};
     connection_ = PQconnectdbParams(keywords, values, 1);
-    if (!connection_) throw EngineError(code::kServerUnreachable, {"Out of memory"});
+    if (!connection_) throw EngineError(code::kServerUnreachable, {texts::kOutOfMemory});
     if (PQstatus(connection_) != CONNECTION_OK) {
-        std::vector<std::string> texts = connectionLines(location_, PQerrorMessage(connection_));
+        std::vector<std::string> lines = connectionLines(location_, PQerrorMessage(connection_));
         PQfinish(std::exchange(connection_, nullptr));
-        texts.insert(texts.begin(), "Cannot reach the database " + location_.database +
-                                        " on its server");
-        throw EngineError(code::kServerUnreachable, std::move(texts));
+        lines.insert(lines.begin(), texts::serverUnreachable(location_.database));
+        throw EngineError(code::kServerUnreachable, std::move(lines));
     }
     ++connectionNumber_;
     // The server's notices (an unlock that found nothing to free) are not for the user.
@@ -106,10 +106,9 @@ ServerResult ServerConnection::exec(const std::string& sql, const Parameters& pa
     const ExecStatusType status = PQresultStatus(result.handle());
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
     if (PQstatus(connection_) != CONNECTION_OK) {
-        std::vector<std::string> texts = connectionLines(location_, PQerrorMessage(connection_));
-        texts.insert(texts.begin(), "The connection to the database " + location_.database +
-                                        " on its server was lost");
-        throw EngineError(code::kServerUnreachable, std::move(texts));
+        std::vector<std::string> lines = connectionLines(location_, PQerrorMessage(connection_));
+        lines.insert(lines.begin(), texts::serverConnectionLost(location_.database));
+        throw EngineError(code::kServerUnreachable, std::move(lines));
     }
     throw EngineError(code::kServer, messageLines(PQresultErrorMessage(result.handle())));
 }

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/storage.h"
 #include "server_location.h"
-#include "storage.h"
 
 namespace engine {
 
@@ -19,19 +19,25 @@ class ServerStorage : public Storage {
 public:
     // Connects; EngineError kServerUnreachable when the server cannot be reached.
     explicit ServerStorage(const ServerDatabase& location);
+    // A second name for a database already open: it shares that connection.
+    explicit ServerStorage(std::shared_ptr<ServerConnection> connection);
     ~ServerStorage() override;
 
     const ServerDatabase& location() const;
     std::string description() const override;
     bool readOnly() const override { return false; }
-
-    std::unique_ptr<TableCursor> openTable(const std::string& fileName,
-                                           const std::string& indexName = {}) override;
-    std::unique_ptr<ResultSet> select(const std::string& sql) override;
-    std::unique_ptr<RowCursor> openQuery(const std::string& sql) override;
-    void execute(const std::string& sql) override;
+    bool isAt(const DatabaseLocation& location) const override;
+    std::unique_ptr<Storage> sharedAt(const DatabaseLocation& location) const override;
 
     ServerConnection& connection() { return *connection_; }
+
+protected:
+    std::unique_ptr<TableAccess> openAccess(const std::string& table,
+                                            const std::string& indexName) override;
+    std::unique_ptr<TableAccess> openOrderedAccess(const std::string& table,
+                                                   const std::string& column) override;
+    std::unique_ptr<ResultSet> readQuery(const std::string& sql) override;
+    void run(const std::string& sql) override;
 
 private:
     std::shared_ptr<ServerConnection> connection_;

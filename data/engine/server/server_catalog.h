@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "table_access.h"
+#include "engine/table_access.h"
 
 namespace engine {
 
@@ -32,5 +32,10 @@ ServerTable serverTableById(ServerConnection& connection, unsigned id);
 // spelling, without regard to case), as an index into the shape; EngineError kIndexMissing.
 int serverIndexKey(ServerConnection& connection, const ServerTable& table,
                    const std::string& indexName);
+
+// Whether one of the table's indexes lists every row as a cursor in the order of `column` (an
+// index into the shape) reads them: a btree index that starts with the column, ascending with
+// empty values first, in the column's own collation, and not partial.
+bool serverIndexServesOrder(ServerConnection& connection, const ServerTable& table, int column);
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-#include "connection.h"
+#include "sqlite_connection.h"
 
 namespace engine {
 

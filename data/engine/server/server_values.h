@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "column.h"
-#include "value.h"
+#include "engine/column.h"
+#include "engine/value.h"
 
 namespace engine {
 

@@ -5,8 +5,9 @@
 #include <set>
 #include <tuple>
 
-#include "engine_error.h"
-#include "names.h"
+#include "engine/engine_error.h"
+#include "engine/engine_texts.h"
+#include "engine/names.h"
 #include "server_connection.h"
 
 namespace engine {
@@ -38,12 +39,12 @@ void ServerRecordLock::retake() {
     {
         const std::lock_guard guard(heldMutex);
         if (heldInThisProcess().count(key) && !ownsKey_)
-            throw EngineError(code::kRecordLocked, {"Record locked by another user."});
+            throw EngineError(code::kRecordLocked, {texts::kRecordLocked});
     }
     const ServerResult taken =
         connection_.exec(std::string("SELECT pg_try_advisory_lock(") + kKeys + ")", {table_, row_});
     if (taken.value(0, 0) != "t")
-        throw EngineError(code::kRecordLocked, {"Record locked by another user."});
+        throw EngineError(code::kRecordLocked, {texts::kRecordLocked});
     connectionNumber_ = connection_.connectionNumber();
     const std::lock_guard guard(heldMutex);
     heldInThisProcess().insert(key);

@@ -7,14 +7,15 @@
 #include <memory>
 #include <string>
 
-#include "table_access.h"
+#include "engine/table_access.h"
 
 namespace engine {
 
 class ServerConnection;
 
 // The table in the order of the named index, or (for a query read by keyset) of the column
-// `orderColumn`; neither: in row order. EngineError kTableMissing or kIndexMissing.
+// `orderColumn` when an index serves that order; neither: in row order. EngineError
+// kTableMissing or kIndexMissing.
 std::unique_ptr<TableAccess> openServerTable(std::shared_ptr<ServerConnection> connection,
                                              const std::string& table, const std::string& indexName,
                                              const std::string& orderColumn = {});

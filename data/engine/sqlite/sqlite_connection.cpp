@@ -1,8 +1,9 @@
-#include "connection.h"
+#include "sqlite_connection.h"
 
 #include <sqlite3.h>
 
-#include "engine_error.h"
+#include "engine/engine_error.h"
+#include "engine/engine_texts.h"
 
 namespace engine {
 namespace {
@@ -26,12 +27,17 @@ std::string fileUri(const std::string& path) {
 
 }  // namespace
 
+void startSqliteLibrary() {
+    if (sqlite3_initialize() != SQLITE_OK)
+        throw EngineInitError(code::kLibraryMissing, {texts::kSqliteNotStarted});
+}
+
 void throwSqliteError(sqlite3* db, int resultCode) {
     const char* text = db ? sqlite3_errmsg(db) : sqlite3_errstr(resultCode);
     throw EngineError(code::kSqlite + (resultCode & 0xff), {text ? text : ""});
 }
 
-Connection::Connection(const std::string& filePath, Mode mode) {
+SqliteConnection::SqliteConnection(const std::string& filePath, Mode mode) {
     int flags = SQLITE_OPEN_NOMUTEX;
     std::string name = filePath;
     switch (mode) {
@@ -59,9 +65,9 @@ Connection::Connection(const std::string& filePath, Mode mode) {
     sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
 }
 
-Connection::~Connection() { sqlite3_close_v2(db_); }
+SqliteConnection::~SqliteConnection() { sqlite3_close_v2(db_); }
 
-void Connection::exec(const char* sql) {
+void SqliteConnection::exec(const char* sql) {
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) throwSqliteError(db_, rc);
 }

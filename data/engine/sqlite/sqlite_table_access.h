@@ -5,15 +5,15 @@
 #include <memory>
 #include <string>
 
-#include "table_access.h"
+#include "engine/table_access.h"
 
 namespace engine {
 
-class Connection;
+class SqliteConnection;
 
 // Reads the table's columns and the named index (empty: none); EngineError kTableMissing or
 // kIndexMissing when either is not there. Keeps `connection` for its own lifetime.
-std::unique_ptr<TableAccess> openSqliteTable(std::shared_ptr<Connection> connection,
+std::unique_ptr<TableAccess> openSqliteTable(std::shared_ptr<SqliteConnection> connection,
                                              const std::string& folder, const std::string& table,
                                              const std::string& indexName);
 

@@ -1,0 +1,19 @@
+#pragma once
+// SQLite's spelling: "?" markers, empty values first of its own accord, and moves forced on
+// their index with INDEXED BY (so a move never becomes a sort).
+
+#include "engine/sql_dialect.h"
+
+namespace engine {
+
+class SqliteDialect : public SqlDialect {
+public:
+    std::string marker(int) const override { return "?"; }
+    std::string ascending(const std::string& key) const override { return key; }
+    std::string descending(const std::string& key) const override { return key + " DESC"; }
+    std::string tableByIndex(const std::string& table, const std::string& index) const override {
+        return index.empty() ? table : table + " INDEXED BY " + index;
+    }
+};
+
+}  // namespace engine
