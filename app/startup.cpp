@@ -1,7 +1,6 @@
 #include "startup.h"
 
 #include "add_item.h"
-#include "default_session.h"
 #include "engine_start_cursor.h"
 #include "event_guard.h"
 #include "notafiscal.h"
@@ -9,6 +8,7 @@
 #include "principal.h"
 #include "produto.h"
 #include "relatorio.h"
+#include "session_status.h"
 #include "show_modal.h"
 
 namespace {

@@ -28,6 +28,7 @@
 #include "admin.h"
 #include "command_line.h"
 #include "default_session.h"
+#include "engine/config.h"
 #include "engine/sqlite/sqlite_storage.h"
 #include "engine/table_cursor.h"
 #include "locale_settings.h"

@@ -33,6 +33,7 @@
 #include "admin.h"
 #include "command_line.h"
 #include "default_session.h"
+#include "engine/config.h"
 #include "engine/sqlite/sqlite_storage.h"
 #include "invoice_layout.h"
 #include "report_command.h"

@@ -1,6 +1,7 @@
 #include "binding.h"
 
 #include "data_messages.h"
+#include "engine/column.h"
 #include "errors.h"
 
 namespace binding {

@@ -6,8 +6,9 @@
 #include <QString>
 #include <vector>
 
-#include "engine/column.h"
 #include "field_kind.h"
+
+namespace engine { struct Column; }
 
 namespace binding {
 

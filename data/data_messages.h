@@ -1,5 +1,6 @@
 #pragma once
-// The data layer's user-visible messages, each built from its placeholders.
+// The data sets' user-visible messages (binding, required fields, states), each built from its
+// placeholders. The field kinds' conversion messages are in field_messages.h.
 
 #include <QString>
 
@@ -14,19 +15,6 @@ inline QString notExpectedType(const QString& field) {
 inline QString mustHaveValue(const QString& field) {
     return QStringLiteral("Field '%1' must have a value").arg(field);
 }
-inline QString notValidInteger(const QString& text, const QString& field) {
-    return QStringLiteral("'%1' is not a valid integer value for field '%2'").arg(text, field);
-}
-inline QString notValidFloat(const QString& text, const QString& field) {
-    return QStringLiteral("'%1' is not a valid floating point value for field '%2'").arg(text, field);
-}
-// The numbers arrive already in general format.
-inline QString outOfRange(const QString& value, const QString& field, const QString& min,
-                          const QString& max) {
-    return QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
-        .arg(value, field, min, max);
-}
-
 inline QString notEditing(const QString& component) {
     return QStringLiteral("%1: Dataset not in edit or insert mode").arg(component);
 }

@@ -9,8 +9,8 @@
 
 namespace {
 
-const engine::Value& emptyValue() {
-    static const engine::Value empty;
+const FieldValue& emptyValue() {
+    static const FieldValue empty;
     return empty;
 }
 
@@ -63,7 +63,7 @@ void DataSet::removeDetail(DataSet* detail) { std::erase(details_, detail); }
 void DataSet::open() {
     if (active()) return;
     doOpen();
-    std::optional<engine::Row> first;
+    std::optional<Record> first;
     try {
         first = doFirst();
     } catch (...) {
@@ -141,7 +141,7 @@ int DataSet::moveBy(int distance) {
 
     const bool forward = distance > 0;
     const int wanted = forward ? distance : -distance;
-    std::vector<engine::Row> rows = forward ? doNext(*current_, wanted) : doPrior(*current_, wanted);
+    std::vector<Record> rows = forward ? doNext(*current_, wanted) : doPrior(*current_, wanted);
     const int moved = static_cast<int>(rows.size());
     if (forward) {
         eof_ = moved < wanted;
@@ -159,13 +159,6 @@ int DataSet::moveBy(int distance) {
 }
 
 std::vector<Record> DataSet::neighbours(int count, bool forward) {
-    std::vector<Record> records;
-    for (engine::Row& row : neighbourRows(count, forward))
-        records.push_back(Record{row.rowid, std::move(row.values)});
-    return records;
-}
-
-std::vector<engine::Row> DataSet::neighbourRows(int count, bool forward) {
     if (!active() || count <= 0) return {};
     if (state_ != State::Insert) {
         if (!current_) return {};
@@ -175,24 +168,24 @@ std::vector<engine::Row> DataSet::neighbourRows(int count, bool forward) {
     // The new record stands before its anchor, or after the last row when appended.
     if (insertAnchor_) {
         if (!forward) return doPrior(*insertAnchor_, count);
-        std::vector<engine::Row> rows{*insertAnchor_};
+        std::vector<Record> rows{*insertAnchor_};
         auto more = doNext(*insertAnchor_, count - 1);
         rows.insert(rows.end(), more.begin(), more.end());
         return rows;
     }
     if (forward) return {};
-    std::optional<engine::Row> lastRow = doLast();
+    std::optional<Record> lastRow = doLast();
     if (!lastRow) return {};
-    std::vector<engine::Row> rows{*lastRow};
+    std::vector<Record> rows{*lastRow};
     auto more = doPrior(*lastRow, count - 1);
     rows.insert(rows.end(), more.begin(), more.end());
     return rows;
 }
 
-std::optional<engine::Row> DataSet::nearest(const engine::Row& row) {
-    auto after = doNext(row, 1);
+std::optional<Record> DataSet::nearest(const Record& record) {
+    auto after = doNext(record, 1);
     if (!after.empty()) return std::move(after.front());
-    auto before = doPrior(row, 1);
+    auto before = doPrior(record, 1);
     if (!before.empty()) return std::move(before.front());
     return std::nullopt;
 }
@@ -219,14 +212,14 @@ void DataSet::beginInsert(bool atEnd) {
     settleDetails();
     settle();
 
-    std::optional<engine::Row> anchor;
+    std::optional<Record> anchor;
     if (atEnd) {
         anchor = doLast();  // where the data set stands again if the new record is cancelled
     } else {
         anchor = current_;
     }
-    engine::Row fresh;
-    fresh.values.assign(static_cast<std::size_t>(columnCount_), engine::Value{});
+    Record fresh;
+    fresh.values.assign(static_cast<std::size_t>(columnCount_), FieldValue{});
     initNewRecord(fresh);
 
     if (atEnd) {
@@ -255,7 +248,7 @@ void DataSet::edit() {
     settleDetails();
 
     doLock(*current_);
-    std::optional<engine::Row> fresh;
+    std::optional<Record> fresh;
     try {
         fresh = doFetch(*current_);
     } catch (...) {
@@ -284,7 +277,7 @@ void DataSet::settleDetails() {
 
 void DataSet::checkRequired() {
     for (const auto& field : fields_) {
-        if (!field->required() || !engine::isNull(currentValue(*field))) continue;
+        if (!field->required() || !field->isNull()) continue;
         bool focused = false;
         forEachLink([&](DataLink* l) {
             if (!focused) focused = l->focusField(field.get());
@@ -309,16 +302,16 @@ void DataSet::post() {
     settleDetails();
     checkRequired();
 
-    std::int64_t rowid = buffer_.rowid;
+    std::int64_t id = buffer_.id;
     if (state_ == State::Insert)
-        rowid = doInsert(buffer_);
+        id = doInsert(buffer_);
     else
         doUpdate(buffer_);
 
     // Written: from here on the data set browses, whatever the re-read finds.
-    engine::Row written = std::move(buffer_);
-    written.rowid = rowid;
-    const std::optional<engine::Row> fallback =
+    Record written = std::move(buffer_);
+    written.id = id;
+    const std::optional<Record> fallback =
         state_ == State::Insert ? (insertAnchor_ ? insertAnchor_ : current_) : current_;
     doUnlock();
     state_ = State::Browse;
@@ -330,7 +323,7 @@ void DataSet::post() {
     // The written row may have left the rows shown (a detail row given another key). The post
     // stands whatever reading it back meets: a failed read shows the record as it was written,
     // never a failure that would have the user post it a second time.
-    std::optional<engine::Row> reread;
+    std::optional<Record> reread;
     try {
         reread = doFetch(written);
         if (!reread && fallback) reread = doFetch(*fallback);
@@ -380,7 +373,7 @@ void DataSet::remove() {
     settleDetails();
 
     auto after = doNext(*current_, 1);
-    auto before = after.empty() ? doPrior(*current_, 1) : std::vector<engine::Row>{};
+    auto before = after.empty() ? doPrior(*current_, 1) : std::vector<Record>{};
     // A record another user is editing is not deleted under them.
     const bool locked = state_ == State::Edit;
     if (!locked) doLock(*current_);
@@ -408,7 +401,7 @@ void DataSet::refresh() {
     checkActive();
     settleDetails();
     settle();
-    std::optional<engine::Row> reread;
+    std::optional<Record> reread;
     if (current_) {
         reread = doFetch(*current_);
         if (!reread) reread = nearest(*current_);
@@ -435,14 +428,14 @@ Field& DataSet::fieldByName(const QString& name) const {
     throw DataError(datamsg::fieldNotFound(name_, name));
 }
 
-const engine::Value& DataSet::currentValue(const Field& field) const {
+const FieldValue& DataSet::currentValue(const Field& field) const {
     const int column = field.columnIndex();
-    const engine::Row* row = pending() ? &buffer_ : (current_ ? &*current_ : nullptr);
+    const Record* row = pending() ? &buffer_ : (current_ ? &*current_ : nullptr);
     if (!row || column < 0 || column >= static_cast<int>(row->values.size())) return emptyValue();
     return row->values[static_cast<std::size_t>(column)];
 }
 
-void DataSet::setFieldValue(Field& field, const engine::Value& value) {
+void DataSet::setFieldValue(Field& field, const FieldValue& value) {
     if (!pending()) throw DataError(datamsg::notEditing(name_));
     const int column = field.columnIndex();
     if (field.dataSet() != this || column < 0 || column >= static_cast<int>(buffer_.values.size()))

@@ -9,17 +9,17 @@
 // control), the engine write, then browsing on the re-read record.
 // Every failure leaves the data set in the state it had, with its values.
 //
-// Rows are engine rows: every column of the table or result, the declared fields pointing
-// at theirs (Field::columnIndex). A table's fields live as long as the table; a query's are
+// Rows are records: every column of the table or result, the declared fields pointing at
+// theirs (Field::columnIndex). A table's fields live as long as the table; a query's are
 // made anew at each open, so controls find fields by name when the data set opens.
 
 #include <QObject>
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
 
-#include "engine/table_cursor.h"
 #include "field.h"
 #include "record.h"
 
@@ -76,8 +76,8 @@ public:
     std::vector<Record> neighbours(int count, bool forward);
 
     // Used by Field.
-    const engine::Value& currentValue(const Field& field) const;
-    void setFieldValue(Field& field, const engine::Value& value);
+    const FieldValue& currentValue(const Field& field) const;
+    void setFieldValue(Field& field, const FieldValue& value);
 
     // Used by DataSource.
     void attach(DataSource* source);
@@ -88,21 +88,21 @@ public:
     void removeDetail(DataSet* detail);
 
 protected:
-    // Row access the subclasses provide; rows are in display order.
+    // Record access the subclasses provide; records are in display order.
     virtual void doOpen() = 0;  // binds fields_ and sets columnCount_; throws, changing nothing
 
     virtual void doClose() = 0;
-    virtual std::optional<engine::Row> doFirst() = 0;
-    virtual std::optional<engine::Row> doLast() = 0;
-    virtual std::vector<engine::Row> doNext(const engine::Row& from, int count) = 0;
-    virtual std::vector<engine::Row> doPrior(const engine::Row& from, int count) = 0;
-    virtual std::optional<engine::Row> doFetch(const engine::Row& row) = 0;
-    virtual void doLock(const engine::Row&) {}
+    virtual std::optional<Record> doFirst() = 0;
+    virtual std::optional<Record> doLast() = 0;
+    virtual std::vector<Record> doNext(const Record& from, int count) = 0;
+    virtual std::vector<Record> doPrior(const Record& from, int count) = 0;
+    virtual std::optional<Record> doFetch(const Record& record) = 0;
+    virtual void doLock(const Record&) {}
     virtual void doUnlock() {}
-    virtual std::int64_t doInsert(const engine::Row& values) = 0;  // returns rowid
-    virtual void doUpdate(const engine::Row& row) = 0;
-    virtual void doRemove(const engine::Row& row) = 0;
-    virtual void initNewRecord(engine::Row&) {}  // detail tables copy the master's link value
+    virtual std::int64_t doInsert(const Record& record) = 0;  // returns the new record's id
+    virtual void doUpdate(const Record& record) = 0;
+    virtual void doRemove(const Record& record) = 0;
+    virtual void initNewRecord(Record&) {}  // detail tables copy the master's link value
     // Whether writing this field of the master moves this detail to other rows.
     virtual bool followsField(const Field&) const { return false; }
 
@@ -122,7 +122,7 @@ protected:
     virtual void afterScroll() {}  // details follow the master
 
     std::vector<std::unique_ptr<Field>> fields_;
-    int columnCount_ = 0;  // columns in an engine row
+    int columnCount_ = 0;  // columns in a record
 
 private:
     template <class Call> void forEachLink(Call call);
@@ -133,18 +133,17 @@ private:
     void settleDetails();
     void checkRequired();
     void leavePending();      // back to browsing without writing
-    // The row to stand on when `row` is gone: the next one, else the prior one.
-    std::optional<engine::Row> nearest(const engine::Row& row);
-    std::vector<engine::Row> neighbourRows(int count, bool forward);
+    // The record to stand on when `record` is gone: the next one, else the prior one.
+    std::optional<Record> nearest(const Record& record);
 
     QString name_;
     State state_ = State::Inactive;
     bool bof_ = true;
     bool eof_ = true;
     std::vector<int> changedColumns_;  // columns written to the pending record, in order
-    std::optional<engine::Row> current_;     // the stored current row (empty data set: none)
-    engine::Row buffer_;                      // the pending record while editing or inserting
-    std::optional<engine::Row> insertAnchor_; // inserting: the row the new record stands before
+    std::optional<Record> current_;       // the stored current record (empty data set: none)
+    Record buffer_;                        // the pending record while editing or inserting
+    std::optional<Record> insertAnchor_;  // inserting: the record the new one stands before
     std::vector<DataSource*> sources_;
     std::vector<DataSet*> details_;
 };

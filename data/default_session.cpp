@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "engine/engine_error.h"
+#include "engine/session.h"
 
 namespace {
 
@@ -20,13 +20,10 @@ engine::Session& defaultSession() {
     return *session;
 }
 
-void resetDefaultSession(engine::Session::ConfigLoader loader) {
+void resetDefaultSession() { resetDefaultSession(&engine::EngineConfig::load); }
+
+void resetDefaultSession(std::function<engine::EngineConfig()> loader) {
     auto& session = sessionSlot();
     session.reset();
     session = std::make_unique<engine::Session>(std::move(loader));
-}
-
-void reportSessionNotices() {
-    std::vector<std::string> notices = defaultSession().takeNotices();
-    if (!notices.empty()) throw engine::EngineError(engine::code::kReadOnly, std::move(notices));
 }

@@ -1,11 +1,16 @@
 #pragma once
-// The process's engine session ("Default"), through which every table and query opens.
+// The process's engine session ("Default"), through which every table and query opens. What
+// the screens ask of it is in session_status.h.
 
-#include "engine/session.h"
+#include <functional>
+
+namespace engine {
+class EngineConfig;
+class Session;
+}  // namespace engine
 
 engine::Session& defaultSession();
-// Ends the session and starts a new, inactive one (tests; every data set must be closed).
-void resetDefaultSession(engine::Session::ConfigLoader loader = &engine::EngineConfig::load);
-// Tells the user, as a failure for the error box, what the engine's session has to tell once
-// (a database opened read-only for a reason); nothing when it has nothing to tell.
-void reportSessionNotices();
+// Ends the session and starts a new, inactive one (tests; every data set must be closed) that
+// reads the engine's configuration with `loader`, or from its file.
+void resetDefaultSession();
+void resetDefaultSession(std::function<engine::EngineConfig()> loader);

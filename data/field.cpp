@@ -1,6 +1,6 @@
 #include "field.h"
 
-#include <type_traits>
+#include <variant>
 
 #include "data_set.h"
 
@@ -10,11 +10,9 @@ bool Field::acceptsChar(QChar c) const {
     return fieldtext::acceptsChar(def_.kind, c, LocaleSettings::current());
 }
 
-static_assert(std::is_same_v<FieldValue, engine::Value>);
-
 const FieldValue& Field::value() const { return dataSet_->currentValue(*this); }
 
-bool Field::isNull() const { return engine::isNull(value()); }
+bool Field::isNull() const { return std::holds_alternative<std::monostate>(value()); }
 
 QString Field::displayText() const {
     return fieldtext::displayText(def_.kind, value(), LocaleSettings::current());
@@ -25,12 +23,12 @@ QString Field::editText() const {
 }
 
 double Field::asFloat() const {
-    const engine::Value& v = value();
+    const FieldValue& v = value();
     if (auto i = std::get_if<std::int64_t>(&v)) return double(*i);
     if (auto d = std::get_if<double>(&v)) return *d;
     if (auto s = std::get_if<std::string>(&v)) {
         const FieldDef asNumber{def_.name, FieldKind::Number, 0, false};
-        const engine::Value parsed =
+        const FieldValue parsed =
             fieldtext::parse(asNumber, QString::fromStdString(*s), LocaleSettings::current());
         if (auto d = std::get_if<double>(&parsed)) return *d;
     }
@@ -38,7 +36,7 @@ double Field::asFloat() const {
 }
 
 QString Field::asString() const {
-    const engine::Value& v = value();
+    const FieldValue& v = value();
     if (def_.kind == FieldKind::Money && !std::holds_alternative<std::string>(v))
         return fieldtext::displayText(FieldKind::Number, v, LocaleSettings::current());
     return displayText();
@@ -50,4 +48,4 @@ void Field::setText(const QString& text) {
 
 void Field::setValue(const FieldValue& value) { dataSet_->setFieldValue(*this, value); }
 
-void Field::clear() { setValue(engine::Value{}); }
+void Field::clear() { setValue(FieldValue{}); }

@@ -3,9 +3,8 @@
 
 #include <QString>
 
-#include "engine/value.h"
-#include "record.h"
 #include "field_kind.h"
+#include "record.h"
 
 class DataSet;
 
@@ -37,7 +36,7 @@ public:
     void setValue(const FieldValue& value);
     void clear();
 
-    // The column this field is bound to in the data set's engine rows (-1 when not bound).
+    // The column this field is bound to in the data set's records (-1 when not bound).
     int columnIndex() const { return columnIndex_; }
     void bindColumn(int index) { columnIndex_ = index; }
 

@@ -1,9 +1,11 @@
 #include "query.h"
 
+#include "cursor_records.h"
 #include "data_messages.h"
 #include "default_session.h"
 #include "engine/storage.h"
 #include "engine/row_cursor.h"
+#include "engine/session.h"
 #include "errors.h"
 
 namespace {
@@ -88,22 +90,24 @@ void Query::doClose() {
     columnCount_ = 0;
 }
 
-std::optional<engine::Row> Query::doFirst() { return rows_->first(); }
+std::optional<Record> Query::doFirst() { return cursorrecords::first(*rows_); }
 
-std::optional<engine::Row> Query::doLast() { return rows_->last(); }
+std::optional<Record> Query::doLast() { return cursorrecords::last(*rows_); }
 
-std::vector<engine::Row> Query::doNext(const engine::Row& from, int count) {
-    return rows_->next(from, count);
+std::vector<Record> Query::doNext(const Record& from, int count) {
+    return cursorrecords::next(*rows_, from, count);
 }
 
-std::vector<engine::Row> Query::doPrior(const engine::Row& from, int count) {
-    return rows_->prior(from, count);
+std::vector<Record> Query::doPrior(const Record& from, int count) {
+    return cursorrecords::prior(*rows_, from, count);
 }
 
-std::optional<engine::Row> Query::doFetch(const engine::Row& row) { return rows_->fetch(row.rowid); }
+std::optional<Record> Query::doFetch(const Record& record) {
+    return cursorrecords::fetch(*rows_, record);
+}
 
-std::int64_t Query::doInsert(const engine::Row&) { throw DataError(datamsg::readOnlyDataSet(name())); }
+std::int64_t Query::doInsert(const Record&) { throw DataError(datamsg::readOnlyDataSet(name())); }
 
-void Query::doUpdate(const engine::Row&) { throw DataError(datamsg::readOnlyDataSet(name())); }
+void Query::doUpdate(const Record&) { throw DataError(datamsg::readOnlyDataSet(name())); }
 
-void Query::doRemove(const engine::Row&) { throw DataError(datamsg::readOnlyDataSet(name())); }
+void Query::doRemove(const Record&) { throw DataError(datamsg::readOnlyDataSet(name())); }

@@ -33,14 +33,14 @@ public:
 protected:
     void doOpen() override;
     void doClose() override;
-    std::optional<engine::Row> doFirst() override;
-    std::optional<engine::Row> doLast() override;
-    std::vector<engine::Row> doNext(const engine::Row& from, int count) override;
-    std::vector<engine::Row> doPrior(const engine::Row& from, int count) override;
-    std::optional<engine::Row> doFetch(const engine::Row& row) override;
-    std::int64_t doInsert(const engine::Row& values) override;
-    void doUpdate(const engine::Row& row) override;
-    void doRemove(const engine::Row& row) override;
+    std::optional<Record> doFirst() override;
+    std::optional<Record> doLast() override;
+    std::vector<Record> doNext(const Record& from, int count) override;
+    std::vector<Record> doPrior(const Record& from, int count) override;
+    std::optional<Record> doFetch(const Record& record) override;
+    std::int64_t doInsert(const Record& record) override;
+    void doUpdate(const Record& record) override;
+    void doRemove(const Record& record) override;
 
 private:
     QString databaseName_;

@@ -1,6 +1,7 @@
 #include "table.h"
 
 #include "binding.h"
+#include "cursor_records.h"
 #include "data_link.h"
 #include "data_messages.h"
 #include "data_source.h"
@@ -8,6 +9,7 @@
 #include "default_session.h"
 #include "engine/storage.h"
 #include "engine/record_lock.h"
+#include "engine/session.h"
 #include "engine/table_cursor.h"
 #include "errors.h"
 
@@ -74,7 +76,7 @@ void Table::setMasterSource(DataSource* source) {
 
 bool Table::modifiable() const { return active() && cursor_ && cursor_->modifiable(); }
 
-engine::Value Table::masterValue() const {
+FieldValue Table::masterValue() const {
     DataSet* master = masterLink_ ? masterLink_->master() : nullptr;
     if (!master || !master->active()) return {};
     return master->fieldByName(masterFields_).value();
@@ -125,37 +127,37 @@ void Table::doClose() {
     registeredMaster_ = nullptr;
 }
 
-std::optional<engine::Row> Table::doFirst() {
-    return cursor_->first();
+std::optional<Record> Table::doFirst() { return cursorrecords::first(*cursor_); }
+
+std::optional<Record> Table::doLast() { return cursorrecords::last(*cursor_); }
+
+std::vector<Record> Table::doNext(const Record& from, int count) {
+    return cursorrecords::next(*cursor_, from, count);
 }
 
-std::optional<engine::Row> Table::doLast() { return cursor_->last(); }
-
-std::vector<engine::Row> Table::doNext(const engine::Row& from, int count) {
-    return cursor_->next(from, count);
+std::vector<Record> Table::doPrior(const Record& from, int count) {
+    return cursorrecords::prior(*cursor_, from, count);
 }
 
-std::vector<engine::Row> Table::doPrior(const engine::Row& from, int count) {
-    return cursor_->prior(from, count);
+std::optional<Record> Table::doFetch(const Record& record) {
+    return cursorrecords::fetch(*cursor_, record);
 }
 
-std::optional<engine::Row> Table::doFetch(const engine::Row& row) { return cursor_->fetch(row.rowid); }
-
-void Table::doLock(const engine::Row& row) { lock_ = cursor_->lock(row.rowid); }
+void Table::doLock(const Record& record) { lock_ = cursor_->lock(record.id); }
 
 void Table::doUnlock() { lock_.reset(); }
 
-std::int64_t Table::doInsert(const engine::Row& values) { return cursor_->insert(values.values); }
+std::int64_t Table::doInsert(const Record& record) { return cursor_->insert(record.values); }
 
-void Table::doUpdate(const engine::Row& row) {
-    cursor_->update(row.rowid, row.values, changedColumns());
+void Table::doUpdate(const Record& record) {
+    cursor_->update(record.id, record.values, changedColumns());
 }
 
-void Table::doRemove(const engine::Row& row) { cursor_->remove(row.rowid); }
+void Table::doRemove(const Record& record) { cursor_->remove(record.id); }
 
-void Table::initNewRecord(engine::Row& row) {
+void Table::initNewRecord(Record& record) {
     if (!masterLink_ || !cursor_ || !cursor_->range()) return;
     const int key = cursor_->keyColumn();
-    if (key >= 0 && key < static_cast<int>(row.values.size()))
-        row.values[static_cast<std::size_t>(key)] = *cursor_->range();
+    if (key >= 0 && key < static_cast<int>(record.values.size()))
+        record.values[static_cast<std::size_t>(key)] = *cursor_->range();
 }

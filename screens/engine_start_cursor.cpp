@@ -3,9 +3,9 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-#include "default_session.h"
+#include "session_status.h"
 
-EngineStartCursor::EngineStartCursor() : shown_(!defaultSession().active()) {
+EngineStartCursor::EngineStartCursor() : shown_(!engineStarted()) {
     if (shown_) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
 }
 

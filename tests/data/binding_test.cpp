@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "binding.h"
+#include "engine/column.h"
 #include "errors.h"
 
 namespace {

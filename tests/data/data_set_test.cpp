@@ -13,6 +13,8 @@
 #include "engine/engine_error.h"
 #include "engine/server/server_connection.h"
 #include "engine/server/server_storage.h"
+#include "engine/session.h"
+#include "engine/value.h"
 #include "errors.h"
 #include "schema.h"
 #include "support/temp_database.h"

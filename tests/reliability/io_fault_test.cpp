@@ -11,6 +11,7 @@
 
 #include "data_layer.h"
 #include "default_session.h"
+#include "engine/session.h"
 #include "engine/sqlite/sqlite_storage.h"
 #include "fault_vfs.h"
 #include "locale_settings.h"

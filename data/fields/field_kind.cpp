@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "data_messages.h"
 #include "decimal_digits.h"
 #include "errors.h"
+#include "field_messages.h"
 
 namespace fieldtext {
 namespace {
@@ -41,7 +41,7 @@ QString withSymbol(const QString& amount, const LocaleSettings& locale) {
     }
 }
 
-// A value read from the engine as a number, if it is one.
+// A stored value as a number, if it is one.
 bool numberOf(const FieldValue& value, double& out) {
     if (auto i = std::get_if<std::int64_t>(&value)) {
         out = double(*i);
@@ -88,9 +88,9 @@ FieldValue parseInteger(const FieldDef& def, const QString& text, const LocaleSe
     qsizetype i = 0;
     const bool negative = i < t.size() && t[i] == u'-';
     if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) ++i;
-    if (i == t.size()) throw DataError(datamsg::notValidInteger(quoted(text), def.name));
+    if (i == t.size()) throw DataError(fieldmsg::notValidInteger(quoted(text), def.name));
     for (qsizetype j = i; j < t.size(); ++j)
-        if (!isAsciiDigit(t[j])) throw DataError(datamsg::notValidInteger(quoted(text), def.name));
+        if (!isAsciiDigit(t[j])) throw DataError(fieldmsg::notValidInteger(quoted(text), def.name));
 
     QString digits = t.mid(i);
     while (digits.size() > 1 && digits[0] == u'0') digits.remove(0, 1);
@@ -107,7 +107,7 @@ FieldValue parseInteger(const FieldDef& def, const QString& text, const LocaleSe
     std::from_chars(ascii.data(), ascii.data() + ascii.size(), asDouble);
     const QString shown = std::isfinite(asDouble) && asDouble != 0 ? formatGeneral(asDouble, locale)
                                                                     : quoted(t);
-    throw DataError(datamsg::outOfRange(shown, def.name, formatGeneral(double(lowest), locale),
+    throw DataError(fieldmsg::outOfRange(shown, def.name, formatGeneral(double(lowest), locale),
                                         formatGeneral(double(highest), locale)));
 }
 
@@ -122,7 +122,7 @@ int leadingExponent(const QString& integerDigits, const QString& fractionDigits)
 
 FieldValue parseFloat(const FieldDef& def, const QString& text, const LocaleSettings& locale) {
     const QString t = text.trimmed();
-    auto refuse = [&] { return DataError(datamsg::notValidFloat(quoted(text), def.name)); };
+    auto refuse = [&] { return DataError(fieldmsg::notValidFloat(quoted(text), def.name)); };
 
     qsizetype i = 0;
     QChar sign;

@@ -1,0 +1,20 @@
+#pragma once
+// An engine cursor's moves in the data layer's terms: the rows it reads come back as records,
+// and a record is the row a move starts from. Values cross unchanged: both hold the same type.
+
+#include <optional>
+#include <vector>
+
+#include "record.h"
+
+namespace engine { class RowCursor; }
+
+namespace cursorrecords {
+
+std::optional<Record> first(engine::RowCursor& cursor);
+std::optional<Record> last(engine::RowCursor& cursor);
+std::vector<Record> next(engine::RowCursor& cursor, const Record& from, int count);
+std::vector<Record> prior(engine::RowCursor& cursor, const Record& from, int count);
+std::optional<Record> fetch(engine::RowCursor& cursor, const Record& record);  // nullopt if gone
+
+}  // namespace cursorrecords
