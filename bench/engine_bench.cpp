@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "admin.h"
+#include "command_line.h"
 #include "engine/row_cursor.h"
 #include "engine/sqlite/sqlite_connection.h"
 #include "engine/sqlite/sqlite_storage.h"
@@ -102,11 +103,13 @@ std::vector<double> savesTimed(const std::string& folder, engine::TableCursor& p
 }  // namespace
 
 int main(int argc, char** argv) {
-    const long rows = argc > 1 ? std::atol(argv[1]) : 1000000;
-    if (rows < 1000) {
-        std::fprintf(stderr, "usage: engine_bench [ROWS]   (ROWS at least 1000)\n");
-        return 2;
-    }
+    const bench::CommandLine words("engine_bench",
+                                   "Usage: engine_bench [ROWS]\n"
+                                   "ROWS in produto and in item: at least 1000, default 1000000.\n"
+                                   "The data goes to a temporary folder under TMPDIR.\n",
+                                   argc, argv);
+    if (argc > 2) words.refuse(std::string("unexpected argument '") + argv[2] + "'");
+    const long rows = argc > 1 ? words.number(argv[1], "ROWS", 1000) : 1000000;
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString() + "/nota_fiscal";
     std::printf("engine bench: %ld rows in produto and in item\n", rows);

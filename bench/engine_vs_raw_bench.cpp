@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +26,7 @@
 #include <vector>
 
 #include "admin.h"
+#include "command_line.h"
 #include "default_session.h"
 #include "engine/config.h"
 #include "engine/sqlite/sqlite_storage.h"
@@ -35,6 +35,7 @@
 #include "query.h"
 #include "schema.h"
 #include "table.h"
+#include "temporary_folder.h"
 #include "timing.h"
 
 namespace {
@@ -341,20 +342,32 @@ int main(int argc, char** argv) {
         insertRows(argv[4], static_cast<InsertKind>(std::atoi(argv[2])), std::atoi(argv[3]));
         return 0;
     }
+    const bench::CommandLine words(
+        "engine_vs_raw_bench",
+        "Usage: engine_vs_raw_bench [--rows N] [--rounds R] [--dir FOLDER]\n"
+        "--rows    products of the large table: at least 2000, default 1000000\n"
+        "--rounds  interleaved rounds of each figure: at least 1, default 5\n"
+        "--dir     where its temporary folder goes: default TMPDIR or /tmp; a disk-backed\n"
+        "          folder, the flushes are the point\n",
+        argc, argv);
     long rows = 1000000;
     int rounds = 5;
     std::string dirRoot;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--rows") == 0) rows = std::atol(argv[i + 1]);
-        else if (std::strcmp(argv[i], "--rounds") == 0) rounds = std::atoi(argv[i + 1]);
-        else if (std::strcmp(argv[i], "--dir") == 0) dirRoot = argv[i + 1];
-        else fail("usage: engine_vs_raw_bench [--rows N] [--rounds R] [--dir FOLDER]");
+    for (int i = 1; i < argc; i += 2) {
+        if (std::strcmp(argv[i], "--rows") != 0 && std::strcmp(argv[i], "--rounds") != 0 &&
+            std::strcmp(argv[i], "--dir") != 0)
+            words.refuse(std::string("unknown option '") + argv[i] + "'");
+        if (i + 1 == argc) words.refuse(std::string(argv[i]) + " needs a value");
+        const char* value = argv[i + 1];
+        if (std::strcmp(argv[i], "--rows") == 0) rows = words.number(value, "--rows", 2000);
+        else if (std::strcmp(argv[i], "--rounds") == 0) rounds = words.number(value, "--rounds", 1);
+        else dirRoot = value;
     }
-    if (rows < 2000) fail("--rows must be at least 2000");
     QCoreApplication app(argc, argv);
     LocaleSettings::setCurrent(LocaleSettings::fromLocale(QLocale("en_US")));
-    QTemporaryDir dir(dirRoot.empty() ? QDir::tempPath() + "/engine_vs_raw_XXXXXX"
-                                      : QString::fromStdString(dirRoot) + "/engine_vs_raw_XXXXXX");
+    // Removed also when the run is interrupted, a million rows being no small leftover.
+    const QString parent = dirRoot.empty() ? QDir::tempPath() : QString::fromStdString(dirRoot);
+    bench::TemporaryFolder dir(parent + "/engine_vs_raw_XXXXXX");
     if (!dir.isValid()) fail("cannot make a temporary folder");
     const std::string root = dir.path().toStdString();
     std::printf("engine_vs_raw_bench: %d interleaved rounds, medians; folder on %s\n", rounds,

@@ -18,6 +18,7 @@
 #include <sys/resource.h>
 
 #include "admin.h"
+#include "command_line.h"
 #include "data_source.h"
 #include "db_grid.h"
 #include "default_session.h"
@@ -244,11 +245,13 @@ void productList() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const long rows = argc > 1 ? std::atol(argv[1]) : 1000000;
-    if (rows < 1000) {
-        std::fprintf(stderr, "usage: grid_bench [ROWS]   (ROWS at least 1000)\n");
-        return 2;
-    }
+    const bench::CommandLine words("grid_bench",
+                                   "Usage: grid_bench [ROWS]\n"
+                                   "ROWS of each table: at least 1000, default 1000000.\n"
+                                   "The data goes to a temporary folder under TMPDIR.\n",
+                                   argc, argv);
+    if (argc > 2) words.refuse(std::string("unexpected argument '") + argv[2] + "'");
+    const long rows = argc > 1 ? words.number(argv[1], "ROWS", 1000) : 1000000;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 

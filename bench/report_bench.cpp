@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "admin.h"
+#include "command_line.h"
 #include "default_session.h"
 #include "engine/config.h"
 #include "engine/sqlite/sqlite_storage.h"
@@ -268,8 +269,14 @@ Result median(std::vector<Result> rounds) {
 
 int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "--job") == 0) return runJob(argv[2], argv[3], argv[4]);
+    const bench::CommandLine words(
+        "report_bench",
+        "Usage: report_bench [ITEMS...]\n"
+        "ITEMS: an invoice's items, at least 1 each; default 100 1000 10000.\n"
+        "The databases and files go to a temporary folder under TMPDIR.\n",
+        argc, argv);
     std::vector<int> counts;
-    for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
+    for (int i = 1; i < argc; ++i) counts.push_back(words.number(argv[i], "ITEMS", 1));
     if (counts.empty()) counts = {100, 1000, 10000};
 
     QTemporaryDir root(QDir::tempPath() + "/report_bench_XXXXXX");

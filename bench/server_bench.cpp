@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "admin.h"
+#include "command_line.h"
 #include "engine/result_set.h"
 #include "engine/server/server_connection.h"
 #include "engine/server/server_storage.h"
@@ -398,13 +399,16 @@ int run(long products, int rounds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const long products = argc > 1 ? std::atol(argv[1]) : 100000;
-    const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
-    if (products < 1000 || rounds < 1) {
-        std::fprintf(stderr,
-                     "usage: server_bench [PRODUCTS [ROUNDS]]   (PRODUCTS at least 1000)\n");
-        return 2;
-    }
+    const bench::CommandLine words(
+        "server_bench",
+        "Usage: server_bench [PRODUCTS [ROUNDS]]\n"
+        "PRODUCTS: at least 1000, default 100000; ROUNDS: at least 1, default 5.\n"
+        "The folders and the throwaway cluster's data go under TMPDIR; exit status 3 when the\n"
+        "server binaries are missing.\n",
+        argc, argv);
+    if (argc > 3) words.refuse(std::string("unexpected argument '") + argv[3] + "'");
+    const long products = argc > 1 ? words.number(argv[1], "PRODUCTS", 1000) : 100000;
+    const int rounds = argc > 2 ? words.number(argv[2], "ROUNDS", 1) : 5;
     try {
         return run(products, rounds);
     } catch (const std::exception& error) {

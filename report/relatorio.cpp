@@ -4,15 +4,13 @@
 
 #include "event_guard.h"
 #include "integer_text.h"
-#include "invoice_layout.h"
+#include "invoice_report.h"
 #include "invoice_total.h"
 #include "preview_window.h"
 #include "push_button.h"
 #include "query.h"
 #include "relatorio_texts.h"
-#include "report.h"
 #include "report_preview.h"
-#include "report_query.h"
 
 TForm6* Form6 = nullptr;
 
@@ -22,7 +20,8 @@ TForm6::TForm6(QWidget* parent)
       BitBtn1(new PushButton(relatoriotexts::previewButton, this)),
       Edit1(new QLineEdit(relatoriotexts::initialNumber, this)),
       Query1(new Query(QStringLiteral("Query1"), this)),
-      Report1(new report::Report(report::invoiceLayout(), this)),
+      Report1(new report::InvoiceReport(*Query1, report::kReportDatabase,
+                                        [this](QString& value) { QRExpr1Print(value); }, this)),
       Preview1(new report::ReportPreview(*Report1, this)) {
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(relatoriotexts::caption);
@@ -35,13 +34,8 @@ TForm6::TForm6(QWidget* parent)
     setTabOrder(BitBtn1, Edit1);
     BitBtn1->setFocus();
 
-    Query1->setDatabaseName(report::kReportDatabase);
-    Query1->setSql(report::creationStatement());
-
     Report1->setObjectName(QStringLiteral("Report1"));
     Preview1->setObjectName(QStringLiteral("Preview1"));
-    Report1->setDataSet(Query1);
-    Report1->setPrintHandler(report::kTotalBoxName, [this](QString& value) { QRExpr1Print(value); });
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn1Click(); }); });
 }
@@ -63,22 +57,8 @@ void TForm6::BitBtn1Click() {
 }
 
 void TForm6::carregar_query() {
-    // The statement the query last opened with: the main menu opens the query with it before
-    // each showing, so a statement the engine refuses must not stay in its place.
-    const QStringList lastOpened = Query1->sql();
     try {
-        Query1->clearSql();
-        for (const QString& line : report::requestLinesBeforeNumber()) Query1->addSql(line);
-        Query1->addSql(report::numberLine(Edit1->text()));
-        for (const QString& line : report::requestLinesAfterNumber()) Query1->addSql(line);
-        try {
-            Query1->open();
-        } catch (...) {
-            Query1->setSql(lastOpened);
-            throw;
-        }
-        const auto number = report::toInt32(Edit1->text());
-        Report1->setDocumentName(number ? report::invoiceDocumentName(*number) : QString());
+        Report1->openInvoice(Edit1->text());
         Preview1->preview(this);
     } catch (...) {
     }

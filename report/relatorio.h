@@ -10,7 +10,7 @@ class QPushButton;
 class Query;
 
 namespace report {
-class Report;
+class InvoiceReport;
 class ReportPreview;
 }  // namespace report
 
@@ -24,7 +24,7 @@ public:
     QPushButton* BitBtn1;
     QLineEdit* Edit1;
     Query* Query1;
-    report::Report* Report1;
+    report::InvoiceReport* Report1;  // the invoice report over Query1's rows
     report::ReportPreview* Preview1;  // Report1's preview window and printing
 
     // A request: a typed whole number greater than zero rebuilds the query and previews it;

@@ -1,6 +1,5 @@
 #include "report.h"
 
-#include "data_set_rows.h"
 #include "report_error.h"
 #include "report_texts.h"
 
@@ -9,10 +8,6 @@ namespace report {
 Report::Report(ReportLayout layout, QObject* parent) : QObject(parent), layout_(std::move(layout)) {}
 
 Report::~Report() = default;
-
-void Report::setDataSet(DataSet* dataSet) {
-    rows_ = dataSet ? std::make_unique<DataSetRows>(*dataSet) : nullptr;
-}
 
 void Report::setRowSource(std::unique_ptr<RowSource> rows) { rows_ = std::move(rows); }
 
@@ -29,13 +24,6 @@ bool Report::run(PageSink& sink, Measuring measuring) {
         ~Done() { running = false; }
     } done{running_};
     return ReportProducer(layout_, *rows_, handlers_, measuring).run(sink);
-}
-
-ReportDocument Report::produce() {
-    ReportDocument document{layout_.paperWidth, layout_.paperHeight, {}, documentName_};
-    DocumentSink sink(document);
-    run(sink);
-    return document;
 }
 
 }  // namespace report

@@ -11,8 +11,6 @@
 #include "report_producer.h"
 #include "row_source.h"
 
-class DataSet;
-
 namespace report {
 
 class Report : public QObject {
@@ -23,8 +21,7 @@ public:
 
     const ReportLayout& layout() const { return layout_; }
 
-    void setDataSet(DataSet* dataSet);  // the rows: the data set's rows
-    void setRowSource(std::unique_ptr<RowSource> rows);
+    void setRowSource(std::unique_ptr<RowSource> rows);  // the rows of the next runs
     void setPrintHandler(const QString& boxName, PrintHandler handler);
 
     // What the pages of the next runs are called in print jobs and PDF files ("Nota Fiscal 77").
@@ -35,9 +32,6 @@ public:
     // while one is in progress (a sink may run events) is refused, as is a run without rows.
     bool run(PageSink& sink, Measuring measuring = Measuring::Glyphs);
     bool running() const { return running_; }
-
-    // One run kept whole (tests, small reports).
-    ReportDocument produce();
 
 private:
     ReportLayout layout_;

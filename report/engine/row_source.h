@@ -1,6 +1,7 @@
 #pragma once
-// The rows a report runs over: a forward walk with fields found by name. DataSetRows adapts a
-// data set; tests may supply rows of their own.
+// The rows a report runs over: a forward walk with fields found by name. The report knows
+// nothing else of where they come from (the invoice report adapts its query, tests hold rows
+// of their own).
 
 #include <QString>
 

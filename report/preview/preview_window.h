@@ -35,8 +35,7 @@ public:
 
     const ReportDocument& document() const { return document_; }
     int pageCount() const { return static_cast<int>(document_.pages.size()); }
-    int currentPage() const { return current_; }  // 0-based
-    void showPage(int index);                     // clamped to the pages there are
+    void showPage(int index);  // 0-based, clamped to the pages there are
     QString statusText() const;
 
     // The commands behind the toolbar's buttons; these take the path instead of asking for it.

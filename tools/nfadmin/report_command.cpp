@@ -8,12 +8,9 @@
 #include <memory>
 
 #include "integer_text.h"
-#include "invoice_layout.h"
-#include "invoice_total.h"
+#include "invoice_report.h"
 #include "pdf_export.h"
 #include "query.h"
-#include "report.h"
-#include "report_query.h"
 #include "text_export.h"
 #include "usage_error.h"
 
@@ -76,20 +73,15 @@ int reportCommand(const std::vector<std::string>& args) {
             return 1;
         }
         Query query(QStringLiteral("Query1"));
-        query.setDatabaseName(args.size() > 3 ? QString::fromStdString(args[3])
-                                              : report::kReportDatabase);
-        query.setSql(report::requestStatement(number));
-        query.open();
-
-        report::Report invoiceReport(report::invoiceLayout());
-        invoiceReport.setDataSet(&query);
-        invoiceReport.setPrintHandler(report::kTotalBoxName, &report::writeInvoiceTotal);
+        report::InvoiceReport invoiceReport(
+            query, args.size() > 3 ? QString::fromStdString(args[3]) : report::kReportDatabase);
+        invoiceReport.openInvoice(number);
         const report::ReportLayout& layout = invoiceReport.layout();
         // Each page goes to the file as soon as it is laid out; the text needs no glyph widths.
         int pages = 0;
         if (pdf) {
             report::PdfFile file(path, layout.paperWidth, layout.paperHeight,
-                                 report::invoiceDocumentName(*value));
+                                 invoiceReport.documentName());
             invoiceReport.run(file);
             file.commit();
             pages = file.pageCount();
