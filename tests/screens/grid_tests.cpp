@@ -353,8 +353,9 @@ TEST_F(DetailGridTest, ScrollsSidewaysByWholeColumns) {
         ui->press(Qt::Key_Right);
         columnsStartBesideTheIndicator("Right to column " + std::to_string(column));
         const QRect cell = grid.cellRect(0, column);
-        if (cell.width() < viewportWidth - besideIndicator)
+        if (cell.width() < viewportWidth - besideIndicator) {
             EXPECT_LE(cell.right(), viewportWidth) << "column " << column;
+        }
     }
     ui->press(Qt::Key_Home);
     columnsStartBesideTheIndicator("Home");

@@ -55,7 +55,7 @@ TEST(NfadminNewDatabase, IsPrivateWhateverTheUmaskOrTheGroupsInAGroupSharedFolde
         {077, 02770, true, 02770, 0660},
         {077, 0770, true, 0770, 0660},  // without the setgid bit the maker gives the group
     };
-    const auto byInit = [](const TempDatabase& temp, const QString& folder) {
+    const auto byInit = [](const TempDatabase&, const QString& folder) {
         nfadmin::initDatabase(folder.toStdString(), false);
     };
     const auto byRestore = [](const TempDatabase& temp, const QString& folder) {
