@@ -15,13 +15,19 @@ class CommandLine {
 public:
     // Answers -h and --help at once, wherever they stand.
     CommandLine(const char* program, const char* usage, int argc, char** argv)
-        : program_(program), usage_(usage) {
+        : program_(program), usage_(usage), argc_(argc), argv_(argv) {
         for (int i = 1; i < argc; ++i) {
             if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {
                 std::fputs(usage_, stdout);
                 std::exit(0);
             }
         }
+    }
+
+    // Refuses the first word past the `count` the benchmark takes.
+    void takesAtMost(int count) const {
+        if (argc_ > count + 1)
+            refuse(std::string("unexpected argument '") + argv_[count + 1] + "'");
     }
 
     [[noreturn]] void refuse(const std::string& why) const {
@@ -44,6 +50,8 @@ public:
 private:
     const char* program_;
     const char* usage_;
+    int argc_;
+    char** argv_;
 };
 
 }  // namespace bench

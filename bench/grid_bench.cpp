@@ -250,7 +250,7 @@ int main(int argc, char** argv) {
                                    "ROWS of each table: at least 1000, default 1000000.\n"
                                    "The data goes to a temporary folder under TMPDIR.\n",
                                    argc, argv);
-    if (argc > 2) words.refuse(std::string("unexpected argument '") + argv[2] + "'");
+    words.takesAtMost(1);
     const long rows = argc > 1 ? words.number(argv[1], "ROWS", 1000) : 1000000;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -406,7 +406,7 @@ int main(int argc, char** argv) {
         "The folders and the throwaway cluster's data go under TMPDIR; exit status 3 when the\n"
         "server binaries are missing.\n",
         argc, argv);
-    if (argc > 3) words.refuse(std::string("unexpected argument '") + argv[3] + "'");
+    words.takesAtMost(2);
     const long products = argc > 1 ? words.number(argv[1], "PRODUCTS", 1000) : 100000;
     const int rounds = argc > 2 ? words.number(argv[2], "ROUNDS", 1) : 5;
     try {

@@ -27,6 +27,7 @@
 #include "print_progress.h"
 #include "qt_translations.h"
 #include "relatorio.h"
+#include "report/close_by_escape.h"
 #include "report/invoice_database.h"
 #include "report_preview.h"
 #include "support/modal.h"
@@ -154,13 +155,7 @@ protected:
                          [&](report::PreviewWindow* window) {
                              ++previews;
                              whileOpen(*window);
-                             window->activateWindow();
-                             EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-                             QTest::keyClick(window, Qt::Key_Escape);
-                             if (!window->isClosed()) {
-                                 ADD_FAILURE() << "Escape left the preview open";
-                                 window->close();
-                             }
+                             report_testing::closeByEscape(*window);
                          });
         form.Edit1->setText("7");
         QTest::mouseClick(form.BitBtn1, Qt::LeftButton);

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "close_by_escape.h"
 #include "invoice_database.h"
 #include "pdf_text.h"
 #include "preview_window.h"
@@ -37,13 +38,7 @@ protected:
             ++previews;
             pages = window->document();
             if (whileOpen) whileOpen(*window);
-            window->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-            QTest::keyClick(window, Qt::Key_Escape);
-            if (!window->isClosed()) {
-                ADD_FAILURE() << "Escape left the preview open";
-                window->close();
-            }
+            report_testing::closeByEscape(*window);
         });
     }
 
