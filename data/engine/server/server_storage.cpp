@@ -10,6 +10,7 @@
 #include "server_catalog.h"
 #include "server_connection.h"
 #include "server_format.h"
+#include "server_settled_write.h"
 #include "server_table_access.h"
 #include "server_values.h"
 
@@ -128,6 +129,8 @@ std::unique_ptr<ResultSet> ServerStorage::readQuery(const std::string& sql) {
     }
 }
 
-void ServerStorage::run(const std::string& sql) { connection_->exec(sql); }
+void ServerStorage::run(const std::string& sql) {
+    writeSettled(*connection_, {sql, {}, /*rowsReturned=*/false, {}});
+}
 
 }  // namespace engine
