@@ -67,6 +67,25 @@ std::vector<std::string> createIndexSql(const schema::CreatedIndex& index) {
             "COMMENT ON INDEX " + name + " IS " + literal(index.name)};
 }
 
+// Each autoincrement column's value as a number, uniquely indexed: the number columns that refer
+// to it (item.Id_Produto to produto.Id_Produto) are double precision, and comparing the two
+// casts the integer side, which the column's own unique index cannot serve. With this index the
+// server joins each row to the one it refers to by a lookup instead of reading the whole table.
+std::vector<std::string> createNumberKeySql(const TableDef& table) {
+    std::vector<std::string> statements;
+    for (const FieldDef& field : table.fields) {
+        if (field.kind != FieldKind::AutoIncrement) continue;
+        const std::string column = engine::lowerCase(field.name.toStdString());
+        statements.push_back(
+            "CREATE UNIQUE INDEX " +
+            engine::quotedName(engine::lowerCase(table.sqlName().toStdString()) + '_' + column +
+                               format::kNumberKeySuffix) +
+            " ON " + serverName(table.sqlName()) + " ((" + engine::quotedName(column) +
+            "::double precision))");
+    }
+    return statements;
+}
+
 // "the database nota_fiscal on loja-srv", as the messages name it.
 std::string described(const engine::ServerDatabase& location) {
     const engine::ServerAddress address = engine::addressOf(location);
@@ -130,6 +149,8 @@ void createEverything(engine::ServerConnection& connection,
     createMoneyDomain(connection, location);
     for (const TableDef* table : schema::all())
         for (const std::string& statement : createTableSql(*table)) connection.exec(statement);
+    for (const TableDef* table : schema::all())
+        for (const std::string& statement : createNumberKeySql(*table)) connection.exec(statement);
     for (const schema::CreatedIndex& index : schema::createdIndexes())
         for (const std::string& statement : createIndexSql(index)) connection.exec(statement);
     if (demo) {

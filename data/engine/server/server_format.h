@@ -16,10 +16,15 @@
 // - An index the screens name is on (its column NULLS FIRST, kRowIdColumn), so its order is
 //   SQLite's: empty keys first, then by key, then by row. Its name on the server is the
 //   declared name in lower case, with the declared spelling as its comment.
+// - Each autoincrement column also has a unique index on its value as double precision, named
+//   table_column + kNumberKeySuffix and without a comment: the number columns that refer to it
+//   are double precision, and a join on them casts the integer side, so only such an index
+//   lets the server find the referred row by a lookup.
 
 namespace engine::server_format {
 
 constexpr const char* kRowIdColumn = "nf_rowid";
 constexpr const char* kMoneyDomain = "nf_money";
+constexpr const char* kNumberKeySuffix = "_as_number";
 
 }  // namespace engine::server_format
