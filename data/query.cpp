@@ -71,7 +71,9 @@ void Query::execSQL() {
 
 void Query::doOpen() {
     engine::Storage& database = defaultSession().storage(databaseName_.toStdString());
-    std::unique_ptr<engine::RowCursor> rows = database.openQuery(sqlText().toStdString());
+    const std::string sql = sqlText().toStdString();
+    std::unique_ptr<engine::RowCursor> rows =
+        streamed_ ? database.streamQuery(sql) : database.openQuery(sql);
 
     std::vector<std::unique_ptr<Field>> fields;
     const auto& columns = rows->columns();
@@ -82,6 +84,10 @@ void Query::doOpen() {
     fields_ = std::move(fields);
     columnCount_ = static_cast<int>(columns.size());
     rows_ = std::move(rows);
+}
+
+void Query::releaseRows() {
+    if (rows_) rows_->release();
 }
 
 void Query::doClose() {

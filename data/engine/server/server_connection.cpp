@@ -52,6 +52,11 @@ bool changedSchema(const std::string& state) {
            state == "0A000";
 }
 
+// A row another session holds (an UPDATE waiting on someone's SELECT ... FOR UPDATE) is waited
+// for this long, as SQLite waits for a busy file, then the write fails as a locked record.
+constexpr const char* kLockWaitOption = "-c lock_timeout=5000";
+constexpr const char* kLockNotAvailable = "55P03";
+
 }  // namespace
 
 ServerResult::ServerResult(pg_result* result) : result_(result) {}
@@ -107,12 +112,12 @@ void ServerConnection::connect() {
     // dbname is read as a URI.
     const char* keywords[] = {"connect_timeout", "keepalives", "keepalives_idle",
                               "keepalives_interval", "keepalives_count", "application_name",
-                              "client_encoding", "dbname", "dbname", nullptr};
+                              "client_encoding", "options", "dbname", "dbname", nullptr};
     const std::string idle = std::to_string(kKeepaliveIdleSeconds);
     const std::string interval = std::to_string(kKeepaliveIntervalSeconds);
     const std::string count = std::to_string(kKeepaliveCount);
     const char* values[] = {"10", "1", idle.c_str(), interval.c_str(), count.c_str(),
-                            "notafiscal", "UTF8",
+                            "notafiscal", "UTF8", kLockWaitOption,
                             location_.uri.c_str(), location_.database.c_str(), nullptr};
     connection_ = PQconnectdbParams(keywords, values, 1);
     if (!connection_) throw EngineError(code::kServerUnreachable, {texts::kOutOfMemory});
@@ -190,6 +195,8 @@ void ServerConnection::fail(pg_result* result) {
     if (PQstatus(connection_) != CONNECTION_OK) lose();
     const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
     if (state && changedSchema(state)) forgetCatalog();
+    if (state && std::string(state) == kLockNotAvailable)
+        throw EngineError(code::kRecordLocked, {texts::kRecordLocked});
     throw ServerError(state ? state : "", messageLines(PQresultErrorMessage(result)));
 }
 
