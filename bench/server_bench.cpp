@@ -51,10 +51,10 @@
 
 namespace {
 
-// Every command the engine (or the plain program) sends a server is one PQexecParams, one round
-// trip; a connection is one PQconnectdbParams (or PQconnectdb), the handshake, start-up and
-// authentication exchange (a few round trips). The definitions below count them on the way to
-// libpq's own.
+// Every command the engine (or the plain program) sends a server alone is one PQexecParams, one
+// round trip, and a pipelined batch of them one PQpipelineSync; a connection is one
+// PQconnectdbParams (or PQconnectdb), the handshake, start-up and authentication exchange (a few
+// round trips). The definitions below count them on the way to libpq's own.
 long long serverCommands = 0;
 long long serverConnections = 0;
 
@@ -71,6 +71,12 @@ extern "C" PGresult* PQexecParams(PGconn* connection, const char* command, int c
     static const auto own = libpqOwn<decltype(&PQexecParams)>("PQexecParams");
     ++serverCommands;
     return own(connection, command, count, types, values, lengths, formats, resultFormat);
+}
+
+extern "C" int PQpipelineSync(PGconn* connection) {
+    static const auto own = libpqOwn<decltype(&PQpipelineSync)>("PQpipelineSync");
+    ++serverCommands;
+    return own(connection);
 }
 
 extern "C" PGconn* PQconnectdbParams(const char* const* keywords, const char* const* values,
