@@ -60,7 +60,8 @@ private:
     std::string sqlState_;
 };
 
-struct WriteTokens;  // server_settled_write.h
+struct WriteTokens;    // server_settled_write.h
+struct ServerCatalog;  // server_catalog.h
 
 class ServerConnection {
 public:
@@ -94,6 +95,10 @@ public:
 
     // What the writes on this connection keep between them.
     WriteTokens& writeTokens() { return *writeTokens_; }
+    // The catalog as read on this connection; empty again after connecting anew or when the
+    // server reports a changed schema (a table, column or type it no longer knows).
+    ServerCatalog& catalog() { return *catalog_; }
+    void forgetCatalog();
 
     const ServerDatabase& location() const { return location_; }
     bool connected() const;
@@ -114,6 +119,7 @@ private:
     long long connectionNumber_ = 0;
     long long roundTrips_ = 0;
     std::unique_ptr<WriteTokens> writeTokens_;
+    std::unique_ptr<ServerCatalog> catalog_;
     std::function<void(int socket)> batchSent_;
 };
 
