@@ -1,20 +1,23 @@
 // The engine on a PostgreSQL server beside SQLite and beside a plain libpq program, in one run:
 // the same rows in a SQLite folder and in a database on a throwaway cluster
-// (scripts/test-server.sh, started and stopped here), reached over its Unix socket and over TCP
-// on 127.0.0.1. Each round opens each storage anew and times, through the engine interface as
-// the screens use it: opening a table, First, Last, Prior and Next one row at a time,
-// re-reading a row, an edit posted under its record lock, a committed insert, the add-item
+// (scripts/test-server.sh, started and stopped here), reached over its Unix socket, over TCP on
+// 127.0.0.1, and through two delay lines of our own (tools/net_line) in front of that TCP port:
+// 0.5 ms and 20 ms round trip. Each round opens each storage anew and times, through the engine
+// interface as the screens use it: opening a table, First, Last, Prior and Next one row at a
+// time, re-reading a row, an edit posted under its record lock, a committed insert, the add-item
 // INSERT, the product list's first screen and its Ctrl+End, and the report query of an invoice
-// of 10,000 items; and the same actions by the plain program (plain_server_actions.h), which
-// sends the fewest statements for each. Last, `nfadmin report 1 --text` on each storage, each a
-// new process and so a new server session. Rounds alternate the order of what they time; each
-// figure is the median time per action, with ratios and the round trips each action took.
+// of 10,000 items; through each line, also the same actions by the plain program
+// (plain_server_actions.h), which sends the fewest statements for each. Last, `nfadmin report 1
+// --text` on each storage, each a new process and so a new server session. Rounds alternate the
+// order of what they time; each figure is the median time per action, with ratios and the round
+// trips each action took (counted at the line, or as the commands handed to libpq).
 // Run: build/bench/server_bench [PRODUCTS [ROUNDS]]   (default 100000 and 5; TMPDIR for the
 // folders; the cluster's data goes beside its socket there).
 #include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -26,6 +29,7 @@
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -39,6 +43,7 @@
 #include "engine/sqlite/write_transaction.h"
 #include "engine/table_cursor.h"
 #include "item_statement.h"
+#include "net_line.h"
 #include "plain_server_actions.h"
 #include "report_query.h"
 #include "throwaway_cluster.h"
@@ -331,6 +336,9 @@ struct Route {
     Repeats repeats;
     std::function<long long()> trips;
     Figures engine, plain;
+    // Long enough for a closed connection's last bytes to pass the line, so that they do not
+    // count in the next program's round trips.
+    std::chrono::milliseconds quiet{0};
 };
 
 // A median, or "—" for a step a program does not do.
@@ -453,9 +461,25 @@ int run(long products, int rounds) {
     const auto commands = [] { return serverCommands; };
     Route socket{"socket", cluster.overSocket(kBenchDatabase), "", {}, commands, {}, {}};
     Route tcp{"TCP", cluster.overTcp(kBenchDatabase), "", {}, commands, {}, {}};
-    std::vector<Route*> routes{&socket, &tcp};
+    // Delay lines in front of the server's TCP port: a switched LAN and a VPN. Round trips are
+    // counted at the line; fewer moves and writes over the slow one keep a round short.
+    using std::chrono::microseconds, std::chrono::milliseconds;
+    net_line::NetLine lan({"127.0.0.1", cluster.port()}), vpn({"127.0.0.1", cluster.port()});
+    lan.setOneWayDelay(microseconds(250));
+    vpn.setOneWayDelay(microseconds(10000));
+    const auto lineUri = [](const net_line::NetLine& line) {
+        return engine::ServerDatabase{"postgresql://notafiscal@127.0.0.1:" +
+                                          std::to_string(line.port()),
+                                      kBenchDatabase};
+    };
+    const auto turnsOf = [](const net_line::NetLine& line) {
+        return [&line] { return static_cast<long long>(line.counters().roundTrips); };
+    };
+    Route overLan{"0.5 ms", lineUri(lan), "", {20, 5}, turnsOf(lan), {}, {}, milliseconds(5)};
+    Route overVpn{"20 ms", lineUri(vpn), "", {5, 3}, turnsOf(vpn), {}, {}, milliseconds(60)};
+    std::vector<Route*> routes{&socket, &tcp, &overLan, &overVpn};
     for (Route* route : routes) route->plainUri = plainUri(route->database);
-    const std::vector<const Route*> againstPlain{&tcp};
+    const std::vector<const Route*> againstPlain{&overLan, &overVpn};
 
     const std::string configHome = dir.path().toStdString() + "/config";
     writeAliases(configHome, folder, cluster.overSocket(kBenchDatabase));
@@ -479,12 +503,16 @@ int run(long products, int rounds) {
                                       },
                                       {}, {}, {}, {}};
                 runRound(route->engine, all, session, &Step::engine, route->trips);
+                session = {};
+                std::this_thread::sleep_for(route->quiet);
             });
             runs.push_back([&all, route, products] {
                 PlainSession session{products, route->repeats,
                                      [route] { return std::make_unique<PlainServer>(route->plainUri); },
                                      {}, 0};
                 runRound(route->plain, all, session, &Step::plain, route->trips);
+                session = {};
+                std::this_thread::sleep_for(route->quiet);
             });
         }
         runs.push_back([&] { sqliteReports.push_back(reportProcess("nf_sqlite", configHome, reportFile)); });

@@ -35,13 +35,17 @@ QStringList rowsOf(engine::ServerConnection& connection, const std::string& sql,
     return rows;
 }
 
-// What the database holds besides its rows: every relation and type of its schema.
+// What the database holds besides its rows: every relation and type of its schema, and its own
+// settings for new sessions.
 QStringList catalogOf(engine::ServerConnection& connection) {
     return rowsOf(connection,
                   "SELECT 'relation ' || relname || ' ' || relkind::text FROM pg_class "
                   "WHERE relnamespace = 'public'::regnamespace UNION ALL "
                   "SELECT 'type ' || typname FROM pg_type "
-                  "WHERE typnamespace = 'public'::regnamespace ORDER BY 1");
+                  "WHERE typnamespace = 'public'::regnamespace UNION ALL "
+                  "SELECT 'setting ' || unnest(setconfig) FROM pg_db_role_setting "
+                  "WHERE setdatabase = (SELECT oid FROM pg_database "
+                  "WHERE datname = current_database()) ORDER BY 1");
 }
 
 // The engine configuration of the TempDatabase maps drive C to the test server, so that
@@ -160,7 +164,8 @@ TEST(NfadminServerInit, LaysTheTablesOutAsTheEngineReadsThem) {
 
 // The report joins number columns to autoincrement keys (item.Id_Produto to produto.Id_Produto,
 // nota_fiscal.Id_Endereco to endereco.Id_Endereco). With many products and addresses, a new
-// session's plan finds each referred row by a lookup, never by reading the whole table.
+// session's plan finds each referred row by a lookup, never by reading the whole table, in one
+// process: the database's own settings, which every new session takes, say so.
 TEST(NfadminServerInit, TheReportLooksUpEachProductAndAddress) {
     SKIP_WITHOUT_TEST_SERVER();
     TestServerDatabase database;
@@ -182,6 +187,9 @@ TEST(NfadminServerInit, TheReportLooksUpEachProductAndAddress) {
             filling.exec(statement);
     }
     engine::ServerConnection session(database.location());
+    EXPECT_EQ(rowsOf(session, "SELECT current_setting('random_page_cost'), "
+                              "current_setting('max_parallel_workers_per_gather')"),
+              QStringList{"1.1|0"});
     const QStringList plan = rowsOf(
         session, "EXPLAIN " + report::requestStatement("1").join('\n').toStdString());
     const QString text = plan.join('\n');

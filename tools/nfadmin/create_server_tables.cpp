@@ -10,6 +10,7 @@
 #include "engine/names.h"
 #include "engine/server/server_connection.h"
 #include "engine/server/server_format.h"
+#include "engine/server/server_settled_write.h"
 #include "row_writers.h"
 #include "schema.h"
 
@@ -86,6 +87,21 @@ std::vector<std::string> createNumberKeySql(const TableDef& table) {
     return statements;
 }
 
+// The planner's settings for every new session on the database, when this role owns it (a
+// database of someone else's is left to its owner, who may run the same). Its tables are read
+// from memory far more than from disk, so a random read costs about a sequential one; and a
+// report's join is a few thousand index lookups that one process does in a fraction of what
+// starting parallel workers costs, each a new server process.
+void setPlannerSettings(engine::ServerConnection& connection) {
+    const engine::ServerResult owned = connection.exec(
+        "SELECT current_database(), pg_has_role(datdba, 'MEMBER') FROM pg_database "
+        "WHERE datname = current_database()");
+    if (owned.value(0, 1) != "t") return;
+    const std::string database = engine::quotedName(owned.value(0, 0).value_or(""));
+    for (const char* setting : format::kPlannerSettings)
+        connection.exec("ALTER DATABASE " + database + " SET " + setting);
+}
+
 // "the database nota_fiscal on loja-srv", as the messages name it.
 std::string described(const engine::ServerDatabase& location) {
     const engine::ServerAddress address = engine::addressOf(location);
@@ -153,6 +169,8 @@ void createEverything(engine::ServerConnection& connection,
         for (const std::string& statement : createNumberKeySql(*table)) connection.exec(statement);
     for (const schema::CreatedIndex& index : schema::createdIndexes())
         for (const std::string& statement : createIndexSql(index)) connection.exec(statement);
+    connection.exec(engine::writeTokenTableSql());
+    setPlannerSettings(connection);
     if (demo) {
         ServerRowWriter writer(connection);
         writeDemoData(writer);

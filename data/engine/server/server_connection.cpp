@@ -7,6 +7,7 @@
 #include "engine/engine_error.h"
 #include "engine/engine_texts.h"
 #include "engine/shown_uri.h"
+#include "server_settled_write.h"
 
 namespace engine {
 namespace {
@@ -29,6 +30,18 @@ std::vector<std::string> connectionLines(const ServerDatabase& location, const c
     std::vector<std::string> lines = messageLines(message);
     for (std::string& line : lines) line = withoutPasswordsOf(location.uri, line);
     return lines;
+}
+
+std::vector<const char*> parameterValues(const ServerConnection::Parameters& parameters) {
+    std::vector<const char*> values;
+    for (const auto& parameter : parameters)
+        values.push_back(parameter ? parameter->c_str() : nullptr);
+    return values;
+}
+
+bool succeeded(pg_result* result) {
+    const ExecStatusType status = PQresultStatus(result);
+    return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
 }
 
 // A row another session holds (an UPDATE waiting on someone's SELECT ... FOR UPDATE) is waited
@@ -65,7 +78,8 @@ long long ServerResult::affectedRows() const {
     return count && *count ? std::stoll(count) : 0;
 }
 
-ServerConnection::ServerConnection(ServerDatabase location) : location_(std::move(location)) {
+ServerConnection::ServerConnection(ServerDatabase location)
+    : location_(std::move(location)), writeTokens_(std::make_unique<WriteTokens>()) {
     connect();
 }
 
@@ -73,6 +87,10 @@ ServerConnection::~ServerConnection() { PQfinish(connection_); }
 
 bool ServerConnection::connected() const {
     return connection_ && PQstatus(connection_) == CONNECTION_OK;
+}
+
+void ServerConnection::open() {
+    if (!connected()) connect();
 }
 
 void ServerConnection::connect() {
@@ -103,22 +121,69 @@ void ServerConnection::connect() {
 
 ServerResult ServerConnection::exec(const std::string& sql, const Parameters& parameters) {
     if (!connected()) connect();
-    std::vector<const char*> values;
-    for (const auto& parameter : parameters)
-        values.push_back(parameter ? parameter->c_str() : nullptr);
+    const std::vector<const char*> values = parameterValues(parameters);
+    ++roundTrips_;
     ServerResult result(PQexecParams(connection_, sql.c_str(), static_cast<int>(values.size()),
                                      nullptr, values.data(), nullptr, nullptr, 0));
-    const ExecStatusType status = PQresultStatus(result.handle());
-    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
-    if (PQstatus(connection_) != CONNECTION_OK) {
-        std::vector<std::string> lines = connectionLines(location_, PQerrorMessage(connection_));
-        lines.insert(lines.begin(), texts::serverConnectionLost(location_.database));
-        throw EngineError(code::kServerUnreachable, std::move(lines));
+    if (succeeded(result.handle())) return result;
+    fail(result.handle());
+}
+
+std::vector<ServerResult> ServerConnection::batch(const std::vector<Command>& commands) {
+    if (!connected()) connect();
+    ++roundTrips_;
+    bool sent = PQenterPipelineMode(connection_) == 1;
+    for (std::size_t i = 0; sent && i < commands.size(); ++i) {
+        const std::vector<const char*> values = parameterValues(commands[i].parameters);
+        sent = PQsendQueryParams(connection_, commands[i].sql.c_str(),
+                                 static_cast<int>(values.size()), nullptr, values.data(), nullptr,
+                                 nullptr, 0) == 1;
     }
-    const char* state = PQresultErrorField(result.handle(), PG_DIAG_SQLSTATE);
+    if (!sent || PQpipelineSync(connection_) != 1 || PQflush(connection_) != 0) lose();
+    if (batchSent_) batchSent_(PQsocket(connection_));
+    std::vector<ServerResult> results;
+    readBatch(commands.size(), results);
+    for (ServerResult& result : results) {
+        if (succeeded(result.handle())) continue;
+        if (PQtransactionStatus(connection_) == PQTRANS_INERROR) {
+            ++roundTrips_;
+            PQclear(PQexec(connection_, "ROLLBACK"));
+        }
+        fail(result.handle());
+    }
+    return results;
+}
+
+// Each command's result, then the sync that ends the batch; the connection leaves pipeline
+// mode. A connection that breaks on the way is dropped.
+void ServerConnection::readBatch(std::size_t commands, std::vector<ServerResult>& results) {
+    for (std::size_t i = 0; i < commands; ++i) {
+        pg_result* result = PQgetResult(connection_);
+        if (!result || PQstatus(connection_) != CONNECTION_OK) {
+            PQclear(result);
+            lose();
+        }
+        results.emplace_back(result);
+        while (pg_result* more = PQgetResult(connection_)) PQclear(more);  // ends the command
+    }
+    ServerResult sync(PQgetResult(connection_));
+    if (PQresultStatus(sync.handle()) != PGRES_PIPELINE_SYNC || PQexitPipelineMode(connection_) != 1)
+        lose();
+}
+
+void ServerConnection::lose() {
+    std::vector<std::string> lines = connectionLines(location_, PQerrorMessage(connection_));
+    lines.insert(lines.begin(), texts::serverConnectionLost(location_.database));
+    PQfinish(std::exchange(connection_, nullptr));
+    throw EngineError(code::kServerUnreachable, std::move(lines));
+}
+
+void ServerConnection::fail(pg_result* result) {
+    if (PQstatus(connection_) != CONNECTION_OK) lose();
+    const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
     if (state && std::string(state) == kLockNotAvailable)
         throw EngineError(code::kRecordLocked, {texts::kRecordLocked});
-    throw EngineError(code::kServer, messageLines(PQresultErrorMessage(result.handle())));
+    throw ServerError(state ? state : "", messageLines(PQresultErrorMessage(result)));
 }
 
 }  // namespace engine

@@ -20,11 +20,15 @@
 //   table_column + kNumberKeySuffix and without a comment: the number columns that refer to it
 //   are double precision, and a join on them casts the integer side, so only such an index
 //   lets the server find the referred row by a lookup.
+// - The database's own settings for new sessions, kPlannerSettings, lead the planner to those
+//   lookups in one process (set when the role that makes the tables owns the database).
 
 namespace engine::server_format {
 
 constexpr const char* kRowIdColumn = "nf_rowid";
 constexpr const char* kMoneyDomain = "nf_money";
 constexpr const char* kNumberKeySuffix = "_as_number";
+constexpr const char* kPlannerSettings[] = {"random_page_cost = 1.1",
+                                            "max_parallel_workers_per_gather = 0"};
 
 }  // namespace engine::server_format
