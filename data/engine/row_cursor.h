@@ -1,7 +1,8 @@
 #pragma once
 // Rows read by moves from a first, a last or a known row, a few at a time: what a table and an
 // opened query share. No move leaves a statement open, so holding a cursor between moves holds
-// no read transaction and never holds up another copy's writes.
+// no read transaction and never holds up another copy's writes; the one exception is a query
+// opened to be streamed (Storage::streamQuery), until it is released.
 
 #include <cstdint>
 #include <optional>
@@ -30,6 +31,10 @@ public:
     virtual std::vector<Row> next(const Row& from, int count) = 0;   // rows after `from`, in order
     virtual std::vector<Row> prior(const Row& from, int count) = 0;  // before it, nearest first
     virtual std::optional<Row> fetch(std::int64_t rowid) = 0;        // re-read; nullopt if gone
+
+    // Lets go of whatever still holds the database between moves (a streamed query's
+    // statement); the moves go on as before. Nothing to do for other cursors.
+    virtual void release() {}
 };
 
 }  // namespace engine

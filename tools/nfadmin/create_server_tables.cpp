@@ -10,6 +10,7 @@
 #include "engine/names.h"
 #include "engine/server/server_connection.h"
 #include "engine/server/server_format.h"
+#include "engine/server/server_settled_write.h"
 #include "row_writers.h"
 #include "schema.h"
 
@@ -168,6 +169,7 @@ void createEverything(engine::ServerConnection& connection,
         for (const std::string& statement : createNumberKeySql(*table)) connection.exec(statement);
     for (const schema::CreatedIndex& index : schema::createdIndexes())
         for (const std::string& statement : createIndexSql(index)) connection.exec(statement);
+    connection.exec(engine::writeTokenTableSql());
     setPlannerSettings(connection);
     if (demo) {
         ServerRowWriter writer(connection);
