@@ -524,12 +524,15 @@ int run(long products, int rounds) {
                 std::this_thread::sleep_for(route->quiet);
             });
         }
-        runs.push_back([&] {
-            sqliteReports.push_back(reportProcess("nf_sqlite", configHome, reportFile));
-        });
-        runs.push_back([&] {
-            serverReports.push_back(reportProcess("nf_server", configHome, reportFile));
-        });
+        // The report processes are short and vary most: three of each a round.
+        for (int i = 0; i < 3; ++i) {
+            runs.push_back([&] {
+                sqliteReports.push_back(reportProcess("nf_sqlite", configHome, reportFile));
+            });
+            runs.push_back([&] {
+                serverReports.push_back(reportProcess("nf_server", configHome, reportFile));
+            });
+        }
         for (std::size_t i = 0; i < runs.size(); ++i) runs[(i + round) % runs.size()]();
     }
     printStorages(all, sqlite, socket, tcp);
