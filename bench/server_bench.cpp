@@ -51,10 +51,10 @@
 
 namespace {
 
-// Every command the engine (or the plain program) sends a server is one PQexecParams, one round
-// trip; a connection is one PQconnectdbParams (or PQconnectdb), the handshake, start-up and
-// authentication exchange (a few round trips). The definitions below count them on the way to
-// libpq's own.
+// Each round trip to a server is one PQexecParams or PQexec, or one pipelined batch, which ends
+// with its PQpipelineSync; a connection is one PQconnectdbParams (or PQconnectdb), the
+// handshake, start-up and authentication exchange (a few round trips). The definitions below
+// count them on the way to libpq's own.
 long long serverCommands = 0;
 long long serverConnections = 0;
 
@@ -71,6 +71,18 @@ extern "C" PGresult* PQexecParams(PGconn* connection, const char* command, int c
     static const auto own = libpqOwn<decltype(&PQexecParams)>("PQexecParams");
     ++serverCommands;
     return own(connection, command, count, types, values, lengths, formats, resultFormat);
+}
+
+extern "C" PGresult* PQexec(PGconn* connection, const char* command) {
+    static const auto own = libpqOwn<decltype(&PQexec)>("PQexec");
+    ++serverCommands;
+    return own(connection, command);
+}
+
+extern "C" int PQpipelineSync(PGconn* connection) {
+    static const auto own = libpqOwn<decltype(&PQpipelineSync)>("PQpipelineSync");
+    ++serverCommands;
+    return own(connection);
 }
 
 extern "C" PGconn* PQconnectdbParams(const char* const* keywords, const char* const* values,
