@@ -5,9 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "engine/row_cursor.h"
 #include "record.h"
-
-namespace engine { class RowCursor; }
 
 namespace cursorrecords {
 
@@ -16,5 +15,6 @@ std::optional<Record> last(engine::RowCursor& cursor);
 std::vector<Record> next(engine::RowCursor& cursor, const Record& from, int count);
 std::vector<Record> prior(engine::RowCursor& cursor, const Record& from, int count);
 std::optional<Record> fetch(engine::RowCursor& cursor, const Record& record);  // nullopt if gone
+std::optional<Record> recordOf(std::optional<engine::Row> row);
 
 }  // namespace cursorrecords

@@ -247,14 +247,7 @@ void DataSet::edit() {
     }
     settleDetails();
 
-    doLock(*current_);
-    std::optional<Record> fresh;
-    try {
-        fresh = doFetch(*current_);
-    } catch (...) {
-        doUnlock();
-        throw;
-    }
+    std::optional<Record> fresh = doLockAndFetch(*current_);
     if (!fresh) {
         doUnlock();
         throw DataError(datamsg::recordGone(name_));
@@ -266,6 +259,16 @@ void DataSet::edit() {
     state_ = State::Edit;
     notifyEditing();
     if (changedMeanwhile) notifyRecord(nullptr);
+}
+
+std::optional<Record> DataSet::doLockAndFetch(const Record& record) {
+    doLock(record);
+    try {
+        return doFetch(record);
+    } catch (...) {
+        doUnlock();
+        throw;
+    }
 }
 
 void DataSet::updateRecord() { forEachLink([](DataLink* l) { l->updateData(); }); }
@@ -303,10 +306,14 @@ void DataSet::post() {
     checkRequired();
 
     std::int64_t id = buffer_.id;
-    if (state_ == State::Insert)
-        id = doInsert(buffer_);
-    else
-        doUpdate(buffer_);
+    std::optional<Record> stored;
+    if (state_ == State::Insert) {
+        Written inserted = doInsert(buffer_);
+        id = inserted.id;
+        stored = std::move(inserted.stored);
+    } else {
+        stored = doUpdate(buffer_);
+    }
 
     // Written: from here on the data set browses, whatever the re-read finds.
     Record written = std::move(buffer_);
@@ -323,9 +330,9 @@ void DataSet::post() {
     // The written row may have left the rows shown (a detail row given another key). The post
     // stands whatever reading it back meets: a failed read shows the record as it was written,
     // never a failure that would have the user post it a second time.
-    std::optional<Record> reread;
+    std::optional<Record> reread = std::move(stored);
     try {
-        reread = doFetch(written);
+        if (!reread) reread = doFetch(written);
         if (!reread && fallback) reread = doFetch(*fallback);
         if (!reread) reread = nearest(written);
     } catch (const std::exception&) {

@@ -112,8 +112,8 @@ std::optional<Record> Query::doFetch(const Record& record) {
     return cursorrecords::fetch(*rows_, record);
 }
 
-std::int64_t Query::doInsert(const Record&) { throw DataError(datamsg::readOnlyDataSet(name())); }
+DataSet::Written Query::doInsert(const Record&) { throw DataError(datamsg::readOnlyDataSet(name())); }
 
-void Query::doUpdate(const Record&) { throw DataError(datamsg::readOnlyDataSet(name())); }
+std::optional<Record> Query::doUpdate(const Record&) { throw DataError(datamsg::readOnlyDataSet(name())); }
 
 void Query::doRemove(const Record&) { throw DataError(datamsg::readOnlyDataSet(name())); }

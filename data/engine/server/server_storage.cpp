@@ -11,6 +11,7 @@
 #include "server_catalog.h"
 #include "server_connection.h"
 #include "server_format.h"
+#include "server_settled_write.h"
 #include "server_table_access.h"
 #include "server_values.h"
 
@@ -153,6 +154,8 @@ std::unique_ptr<RowStream> ServerStorage::streamRows(const std::string& sql) {
     return std::make_unique<WholeResultStream>(readQuery(sql));
 }
 
-void ServerStorage::run(const std::string& sql) { connection_->exec(sql); }
+void ServerStorage::run(const std::string& sql) {
+    writeSettled(*connection_, {sql, {}, /*rowsReturned=*/false, {}});
+}
 
 }  // namespace engine
