@@ -9,11 +9,6 @@ static_assert(std::is_same_v<FieldValue, engine::Value>);
 namespace cursorrecords {
 namespace {
 
-std::optional<Record> recordOf(std::optional<engine::Row> row) {
-    if (!row) return std::nullopt;
-    return Record{row->rowid, std::move(row->values)};
-}
-
 std::vector<Record> recordsOf(std::vector<engine::Row> rows) {
     std::vector<Record> records;
     records.reserve(rows.size());
@@ -24,6 +19,11 @@ std::vector<Record> recordsOf(std::vector<engine::Row> rows) {
 engine::Row rowOf(const Record& record) { return engine::Row{record.id, record.values}; }
 
 }  // namespace
+
+std::optional<Record> recordOf(std::optional<engine::Row> row) {
+    if (!row) return std::nullopt;
+    return Record{row->rowid, std::move(row->values)};
+}
 
 std::optional<Record> first(engine::RowCursor& cursor) { return recordOf(cursor.first()); }
 

@@ -6,9 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "engine/row_cursor.h"
 #include "record.h"
-
-namespace engine { class RowCursor; }
 
 namespace cursorrecords {
 
@@ -18,5 +17,6 @@ std::vector<Record> next(engine::RowCursor& cursor, const Record& from, int coun
 std::vector<Record> prior(engine::RowCursor& cursor, const Record& from, int count);
 std::optional<Record> fetch(engine::RowCursor& cursor, const Record& record);  // nullopt if gone
 std::optional<Record> skip(engine::RowCursor& cursor, const Record& from, std::int64_t distance);
+std::optional<Record> recordOf(std::optional<engine::Row> row);
 
 }  // namespace cursorrecords

@@ -315,14 +315,7 @@ void DataSet::edit() {
     }
     settleDetails();
 
-    doLock(*current_);
-    std::optional<Record> fresh;
-    try {
-        fresh = doFetch(*current_);
-    } catch (...) {
-        doUnlock();
-        throw;
-    }
+    std::optional<Record> fresh = doLockAndFetch(*current_);
     if (!fresh) {
         doUnlock();
         throw DataError(datamsg::recordGone(name_));
@@ -334,6 +327,16 @@ void DataSet::edit() {
     state_ = State::Edit;
     notifyEditing();
     if (changedMeanwhile) notifyRecord(nullptr);
+}
+
+std::optional<Record> DataSet::doLockAndFetch(const Record& record) {
+    doLock(record);
+    try {
+        return doFetch(record);
+    } catch (...) {
+        doUnlock();
+        throw;
+    }
 }
 
 void DataSet::updateRecord() { forEachLink([](DataLink* l) { l->updateData(); }); }
@@ -371,11 +374,14 @@ void DataSet::post() {
     checkRequired();
 
     std::int64_t id = buffer_.id;
+    std::optional<Record> stored;
     if (state_ == State::Insert) {
-        id = doInsert(buffer_);
+        Written inserted = doInsert(buffer_);
+        id = inserted.id;
+        stored = std::move(inserted.stored);
         sample_.adjustCount(1);
     } else {
-        doUpdate(buffer_);
+        stored = doUpdate(buffer_);
     }
 
     // Written: from here on the data set browses, whatever the re-read finds.
@@ -393,9 +399,9 @@ void DataSet::post() {
     // The written row may have left the rows shown (a detail row given another key). The post
     // stands whatever reading it back meets: a failed read shows the record as it was written,
     // never a failure that would have the user post it a second time.
-    std::optional<Record> reread;
+    std::optional<Record> reread = std::move(stored);
     try {
-        reread = doFetch(written);
+        if (!reread) reread = doFetch(written);
         if (!reread && fallback) reread = doFetch(*fallback);
         if (!reread) reread = nearest(written);
     } catch (const std::exception&) {

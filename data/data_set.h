@@ -115,8 +115,17 @@ protected:
     virtual std::optional<Record> doSkip(const Record& from, std::int64_t distance);
     virtual void doLock(const Record&) {}
     virtual void doUnlock() {}
-    virtual std::int64_t doInsert(const Record& record) = 0;  // returns the new record's id
-    virtual void doUpdate(const Record& record) = 0;
+    // The lock with the record as doFetch() gives it; a failure leaves nothing locked.
+    virtual std::optional<Record> doLockAndFetch(const Record& record);
+    // What a write stored: the record's id and, when the storage returned it with the write,
+    // the record as doFetch() would give it (otherwise the data set fetches it).
+    struct Written {
+        std::int64_t id = 0;
+        std::optional<Record> stored;
+    };
+    virtual Written doInsert(const Record& record) = 0;
+    // The lock, if any, goes right after: the write may free it on its way.
+    virtual std::optional<Record> doUpdate(const Record& record) = 0;
     virtual void doRemove(const Record& record) = 0;
     virtual void initNewRecord(Record&) {}  // detail tables copy the master's link value
     // Whether writing this field of the master moves this detail to other rows.

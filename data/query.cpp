@@ -71,7 +71,9 @@ void Query::execSQL() {
 
 void Query::doOpen() {
     engine::Storage& database = defaultSession().storage(databaseName_.toStdString());
-    std::unique_ptr<engine::RowCursor> rows = database.openQuery(sqlText().toStdString());
+    const std::string sql = sqlText().toStdString();
+    std::unique_ptr<engine::RowCursor> rows =
+        streamed_ ? database.streamQuery(sql) : database.openQuery(sql);
 
     std::vector<std::unique_ptr<Field>> fields;
     const auto& columns = rows->columns();
@@ -82,6 +84,10 @@ void Query::doOpen() {
     fields_ = std::move(fields);
     columnCount_ = static_cast<int>(columns.size());
     rows_ = std::move(rows);
+}
+
+void Query::releaseRows() {
+    if (rows_) rows_->release();
 }
 
 void Query::doClose() {
@@ -110,8 +116,8 @@ std::optional<Record> Query::doSkip(const Record& from, std::int64_t distance) {
     return cursorrecords::skip(*rows_, from, distance);
 }
 
-std::int64_t Query::doInsert(const Record&) { throw DataError(datamsg::readOnlyDataSet(name())); }
+DataSet::Written Query::doInsert(const Record&) { throw DataError(datamsg::readOnlyDataSet(name())); }
 
-void Query::doUpdate(const Record&) { throw DataError(datamsg::readOnlyDataSet(name())); }
+std::optional<Record> Query::doUpdate(const Record&) { throw DataError(datamsg::readOnlyDataSet(name())); }
 
 void Query::doRemove(const Record&) { throw DataError(datamsg::readOnlyDataSet(name())); }

@@ -3,7 +3,8 @@
 // read-only result whose fields are made from the engine's columns (names without regard to
 // case); execSQL runs a statement that returns no rows. Changing the lines closes the query.
 // A table's rows in the order of an indexed column are read a screen at a time by keyset;
-// any other result is read whole when the query opens. Either way no statement stays open.
+// any other result is read whole when the query opens, into a temporary file rather than
+// memory. Either way no statement stays open, unless the query is streamed (setStreamed).
 
 #include <QStringList>
 #include <memory>
@@ -30,6 +31,15 @@ public:
     void execSQL();
     bool modifiable() const override { return false; }
 
+    // Streamed, the next opens read the result as the moves reach its rows instead of whole,
+    // and hold its statement (on a server, the connection) until the last row is read, the
+    // query closes or releaseRows() is called. Whoever walks a streamed query releases it
+    // before letting the event loop run, so a reader never holds up a writer.
+    void setStreamed(bool streamed) { streamed_ = streamed; }
+    bool streamed() const { return streamed_; }
+    // Reads the rows not yet read and lets go of the statement; the moves go on as before.
+    void releaseRows();
+
 protected:
     void doOpen() override;
     void doClose() override;
@@ -39,12 +49,13 @@ protected:
     std::vector<Record> doPrior(const Record& from, int count) override;
     std::optional<Record> doFetch(const Record& record) override;
     std::optional<Record> doSkip(const Record& from, std::int64_t distance) override;
-    std::int64_t doInsert(const Record& record) override;
-    void doUpdate(const Record& record) override;
+    Written doInsert(const Record& record) override;
+    std::optional<Record> doUpdate(const Record& record) override;
     void doRemove(const Record& record) override;
 
 private:
     QString databaseName_;
     QStringList sql_;
+    bool streamed_ = false;
     std::unique_ptr<engine::RowCursor> rows_;
 };

@@ -151,13 +151,23 @@ void Table::doLock(const Record& record) { lock_ = cursor_->lock(record.id); }
 
 void Table::doUnlock() { lock_.reset(); }
 
-std::int64_t Table::doInsert(const Record& record) { return cursor_->insert(record.values); }
-
-void Table::doUpdate(const Record& record) {
-    cursor_->update(record.id, record.values, changedColumns());
+std::optional<Record> Table::doLockAndFetch(const Record& record) {
+    engine::TableCursor::LockedRow locked = cursor_->lockAndFetch(record.id);
+    lock_ = std::move(locked.lock);
+    return cursorrecords::recordOf(std::move(locked.row));
 }
 
-void Table::doRemove(const Record& record) { cursor_->remove(record.id); }
+DataSet::Written Table::doInsert(const Record& record) {
+    engine::WrittenRow written = cursor_->insertRow(record.values);
+    return {written.rowid, cursorrecords::recordOf(std::move(written.row))};
+}
+
+std::optional<Record> Table::doUpdate(const Record& record) {
+    return cursorrecords::recordOf(
+        cursor_->update(record.id, record.values, changedColumns(), lock_.get()));
+}
+
+void Table::doRemove(const Record& record) { cursor_->remove(record.id, lock_.get()); }
 
 void Table::initNewRecord(Record& record) {
     if (!masterLink_ || !cursor_ || !cursor_->range()) return;

@@ -44,8 +44,9 @@ protected:
     std::optional<Record> doSkip(const Record& from, std::int64_t distance) override;
     void doLock(const Record& record) override;
     void doUnlock() override;
-    std::int64_t doInsert(const Record& record) override;
-    void doUpdate(const Record& record) override;
+    std::optional<Record> doLockAndFetch(const Record& record) override;
+    Written doInsert(const Record& record) override;
+    std::optional<Record> doUpdate(const Record& record) override;
     void doRemove(const Record& record) override;
     void initNewRecord(Record& record) override;
     bool followsField(const Field& field) const override;

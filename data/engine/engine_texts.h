@@ -33,6 +33,11 @@ inline std::string indexWithoutColumn(const std::string& index, const std::strin
     return "Index '" + index + "' of table '" + table + "' does not start with a column";
 }
 
+// A result's rows kept in a temporary file while it is read.
+inline std::string keptRowsUnreadable(const std::string& why) {
+    return "The rows of a query could not be read back from their temporary file: " + why;
+}
+
 // A database folder and its SQLite file.
 constexpr const char* kSqliteNotStarted = "The SQLite library could not be started";
 inline std::string folderMissing(const std::string& folder) {

@@ -25,28 +25,26 @@ T take(const char*& at) {
 
 }  // namespace
 
-void PackedRows::append(const std::vector<Value>& row) {
-    starts_.push_back(bytes_.size());
-    put(bytes_, static_cast<std::uint32_t>(row.size()));
+void packRow(std::string& bytes, const std::vector<Value>& row) {
+    put(bytes, static_cast<std::uint32_t>(row.size()));
     for (const Value& value : row) {
         if (const auto* whole = std::get_if<std::int64_t>(&value)) {
-            bytes_ += kWhole;
-            put(bytes_, *whole);
+            bytes += kWhole;
+            put(bytes, *whole);
         } else if (const auto* real = std::get_if<double>(&value)) {
-            bytes_ += kFloat;
-            put(bytes_, *real);
+            bytes += kFloat;
+            put(bytes, *real);
         } else if (const auto* text = std::get_if<std::string>(&value)) {
-            bytes_ += kText;
-            put(bytes_, static_cast<std::uint64_t>(text->size()));
-            bytes_ += *text;
+            bytes += kText;
+            put(bytes, static_cast<std::uint64_t>(text->size()));
+            bytes += *text;
         } else {
-            bytes_ += kEmpty;
+            bytes += kEmpty;
         }
     }
 }
 
-std::vector<Value> PackedRows::row(std::size_t index) const {
-    const char* at = bytes_.data() + starts_.at(index);
+std::vector<Value> unpackRow(const char* at) {
     std::vector<Value> values(take<std::uint32_t>(at));
     for (Value& value : values) {
         switch (*at++) {
@@ -62,6 +60,15 @@ std::vector<Value> PackedRows::row(std::size_t index) const {
         }
     }
     return values;
+}
+
+void PackedRows::append(const std::vector<Value>& row) {
+    starts_.push_back(bytes_.size());
+    packRow(bytes_, row);
+}
+
+std::vector<Value> PackedRows::row(std::size_t index) const {
+    return unpackRow(bytes_.data() + starts_.at(index));
 }
 
 }  // namespace engine

@@ -10,6 +10,10 @@
 
 namespace engine {
 
+// One row's values appended to `bytes` in the packed form, and read back from where it starts.
+void packRow(std::string& bytes, const std::vector<Value>& row);
+std::vector<Value> unpackRow(const char* at);
+
 class PackedRows {
 public:
     void append(const std::vector<Value>& row);

@@ -1,7 +1,8 @@
 #pragma once
 // Rows read by moves from a first, a last or a known row, a few at a time: what a table and an
 // opened query share. No move leaves a statement open, so holding a cursor between moves holds
-// no read transaction and never holds up another copy's writes.
+// no read transaction and never holds up another copy's writes; the one exception is a query
+// opened to be streamed (Storage::streamQuery), until it is released.
 
 #include <cstdint>
 #include <optional>
@@ -33,6 +34,10 @@ public:
     // The row `distance` (1 or more) places after `from`; nullopt past the end. A cursor that
     // can pass over rows without reading them says so here; this one reads them.
     virtual std::optional<Row> skip(const Row& from, std::int64_t distance);
+
+    // Lets go of whatever still holds the database between moves (a streamed query's
+    // statement); the moves go on as before. Nothing to do for other cursors.
+    virtual void release() {}
 };
 
 }  // namespace engine

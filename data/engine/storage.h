@@ -14,6 +14,7 @@ class TableAccess;
 class TableCursor;
 class ResultSet;
 class RowCursor;
+class RowStream;
 
 class Storage {
 public:
@@ -44,8 +45,15 @@ public:
     // One query to be read by moves. "SELECT * FROM t ORDER BY c" over a table with an index in
     // that order is read by keyset, each move one indexed query, so rows another copy writes
     // meanwhile may show as the reader moves on; any other query (and that one without such an
-    // index) is read whole. Refusals as for select().
+    // index) is read whole, into a temporary file rather than memory (StreamedResult).
+    // Refusals as for select().
     std::unique_ptr<RowCursor> openQuery(const std::string& sql);
+
+    // As openQuery(), but a query that is not read by keyset is read as the moves reach its
+    // rows, holding its statement (on a server, the connection) until the last row is read or
+    // the cursor is released (RowCursor::release): the caller releases it before it lets the
+    // event loop run.
+    std::unique_ptr<RowCursor> streamQuery(const std::string& sql);
 
     // One statement that returns no rows (the item INSERT), in its own committed transaction.
     // A second statement or a parameter marker is refused as for select().
@@ -60,6 +68,8 @@ protected:
     virtual std::unique_ptr<TableAccess> openOrderedAccess(const std::string& table,
                                                            const std::string& column) = 0;
     virtual std::unique_ptr<ResultSet> readQuery(const std::string& sql) = 0;
+    // The query's rows as they come, for StreamedResult.
+    virtual std::unique_ptr<RowStream> streamRows(const std::string& sql) = 0;
     virtual void run(const std::string& sql) = 0;
 
     std::string notice_;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,13 @@ struct TableShape {
     int keyColumn = -1;
 };
 
+// What an insert stored: the row identity and, when the storage returned it with the write,
+// the row as stored.
+struct WrittenRow {
+    std::int64_t rowid = 0;
+    std::optional<Row> row;
+};
+
 class TableAccess {
 public:
     virtual ~TableAccess() = default;
@@ -54,11 +62,15 @@ public:
                       std::vector<Row>& out) = 0;
     // Each write is its own committed transaction. `columns` are indexes into the shape's
     // columns, `values` the values for them in the same order.
-    virtual std::int64_t insert(const std::vector<int>& columns, const std::vector<Value>& values) = 0;
-    // EngineError(kRecordGone) when the row is no longer there.
-    virtual void update(std::int64_t rowid, const std::vector<int>& columns,
-                        const std::vector<Value>& values) = 0;
-    virtual void remove(std::int64_t rowid) = 0;
+    virtual WrittenRow insert(const std::vector<int>& columns, const std::vector<Value>& values) = 0;
+    // EngineError(kRecordGone) when the row is no longer there. `releasing`, when given, is a
+    // lock this access gave on the row that its holder lets go of once the write is done: a
+    // storage may free it with the write. Returns the row as stored when the storage returned
+    // it with the write.
+    virtual std::optional<Row> update(std::int64_t rowid, const std::vector<int>& columns,
+                                      const std::vector<Value>& values,
+                                      const RecordLock* releasing) = 0;
+    virtual void remove(std::int64_t rowid, const RecordLock* releasing) = 0;
     virtual std::unique_ptr<RecordLock> lock(std::int64_t rowid) = 0;
 
 protected:

@@ -125,20 +125,41 @@ std::vector<int> TableCursor::writtenColumns(const std::vector<Value>& values) c
     return written;
 }
 
+bool TableCursor::surelyInRange(const Row& row) const {
+    if (!range_) return true;
+    const auto key = static_cast<std::size_t>(keyColumn());
+    if (key >= row.values.size()) return false;
+    const Value& value = row.values[key];
+    const auto number = [](const Value& v) -> std::optional<double> {
+        if (const auto* whole = std::get_if<std::int64_t>(&v)) return static_cast<double>(*whole);
+        if (const auto* real = std::get_if<double>(&v)) return *real;
+        return std::nullopt;
+    };
+    if (const auto a = number(value), b = number(*range_); a && b) return *a == *b;
+    return value == *range_ && !isNull(value);
+}
+
 std::int64_t TableCursor::insert(const std::vector<Value>& values) {
+    return insertRow(values).rowid;
+}
+
+WrittenRow TableCursor::insertRow(const std::vector<Value>& values) {
     requireModifiable();
     const std::vector<int> written = writtenColumns(values);
     std::vector<Value> params;
     for (int i : written) params.push_back(values[i]);
-    return access_->insert(written, params);
+    WrittenRow stored = access_->insert(written, params);
+    if (stored.row && !surelyInRange(*stored.row)) stored.row.reset();
+    return stored;
 }
 
-void TableCursor::update(std::int64_t rowid, const std::vector<Value>& values) {
-    update(rowid, values, writtenColumns(values));
+std::optional<Row> TableCursor::update(std::int64_t rowid, const std::vector<Value>& values) {
+    return update(rowid, values, writtenColumns(values));
 }
 
-void TableCursor::update(std::int64_t rowid, const std::vector<Value>& values,
-                         const std::vector<int>& changedColumns) {
+std::optional<Row> TableCursor::update(std::int64_t rowid, const std::vector<Value>& values,
+                                       const std::vector<int>& changedColumns,
+                                       const RecordLock* releasing) {
     requireModifiable();
     const std::vector<int> writable = writtenColumns(values);
     std::vector<int> written;
@@ -148,17 +169,28 @@ void TableCursor::update(std::int64_t rowid, const std::vector<Value>& values,
         written.push_back(i);
         params.push_back(values[i]);
     }
-    if (!written.empty()) access_->update(rowid, written, params);
+    if (written.empty()) return std::nullopt;
+    std::optional<Row> stored = access_->update(rowid, written, params, releasing);
+    if (stored && !surelyInRange(*stored)) stored.reset();
+    return stored;
 }
 
-void TableCursor::remove(std::int64_t rowid) {
+void TableCursor::remove(std::int64_t rowid, const RecordLock* releasing) {
     requireModifiable();
-    access_->remove(rowid);
+    access_->remove(rowid, releasing);
 }
 
 std::unique_ptr<RecordLock> TableCursor::lock(std::int64_t rowid) {
     requireModifiable();
     return access_->lock(rowid);
+}
+
+TableCursor::LockedRow TableCursor::lockAndFetch(std::int64_t rowid) {
+    LockedRow locked{lock(rowid), std::nullopt};
+    const std::optional<Row>* read = locked.lock->lockedRow();
+    if (read && (!*read || surelyInRange(**read))) locked.row = *read;
+    else locked.row = fetch(rowid);
+    return locked;
 }
 
 }  // namespace engine

@@ -46,19 +46,34 @@ public:
     // Writes, each its own committed transaction. Autoincrement columns are never written: the
     // engine assigns them on insert. Returns the new row's rowid.
     std::int64_t insert(const std::vector<Value>& values);
+    // Likewise, with the row as stored when the storage returned it with the write and it is
+    // in the range (otherwise fetch() tells).
+    WrittenRow insertRow(const std::vector<Value>& values);
     // Writes the given columns of `values` (a whole row) and leaves every other stored value as
-    // it is, type and bytes; the overload without columns writes them all.
-    void update(std::int64_t rowid, const std::vector<Value>& values,
-                const std::vector<int>& changedColumns);
-    void update(std::int64_t rowid, const std::vector<Value>& values);
-    void remove(std::int64_t rowid);
+    // it is, type and bytes; the overload without columns writes them all. `releasing`: the lock
+    // on the row its holder lets go of right after, which the write may free on its way.
+    // Returns the row as stored, as insertRow() does.
+    std::optional<Row> update(std::int64_t rowid, const std::vector<Value>& values,
+                              const std::vector<int>& changedColumns,
+                              const RecordLock* releasing = nullptr);
+    std::optional<Row> update(std::int64_t rowid, const std::vector<Value>& values);
+    void remove(std::int64_t rowid, const RecordLock* releasing = nullptr);
 
     // Write lock on a record, across processes, held while the returned object lives.
     // EngineError(kRecordLocked) when another holder has it.
     std::unique_ptr<RecordLock> lock(std::int64_t rowid);
+    // The lock with the row as fetch() gives it (nullopt: gone or out of range), read with the
+    // lock where the storage can.
+    struct LockedRow {
+        std::unique_ptr<RecordLock> lock;
+        std::optional<Row> row;
+    };
+    LockedRow lockAndFetch(std::int64_t rowid);
 
 private:
     Value keyOf(const Row& row);
+    // Whether a row a write or a lock returned is surely in the range; when not sure, fetch().
+    bool surelyInRange(const Row& row) const;
     void requireModifiable() const;
     std::vector<int> writtenColumns(const std::vector<Value>& values) const;
 

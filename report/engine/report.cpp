@@ -21,9 +21,23 @@ bool Report::run(PageSink& sink, Measuring measuring) {
     running_ = true;
     struct Done {
         bool& running;
-        ~Done() { running = false; }
-    } done{running_};
-    return ReportProducer(layout_, *rows_, handlers_, measuring).run(sink);
+        RowSource& rows;
+        ~Done() {
+            running = false;
+            try {
+                rows.release();
+            } catch (...) {
+                // the run's own failure is already on its way
+            }
+        }
+    } done{running_, *rows_};
+    const bool completed = ReportProducer(layout_, *rows_, handlers_, measuring).run(sink);
+    rows_->release();
+    return completed;
+}
+
+void Report::releaseRows() {
+    if (rows_) rows_->release();
 }
 
 }  // namespace report

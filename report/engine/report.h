@@ -30,7 +30,9 @@ public:
 
     // One run from the first row into `sink`; false when the sink ended it. A second run
     // while one is in progress (a sink may run events) is refused, as is a run without rows.
+    // However it ends, the rows are released (RowSource::release) before it returns.
     bool run(PageSink& sink, Measuring measuring = Measuring::Glyphs);
+    void releaseRows();  // see RowSource::release
     bool running() const { return running_; }
 
 private:

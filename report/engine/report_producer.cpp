@@ -87,6 +87,7 @@ bool ReportProducer::run(PageSink& sink) {
             addRowToSums();
             printBand(detail, true);
             rows_.next();
+            if (sink.letsEventsRun()) rows_.release();
             if (!sink.rowDone()) return false;
         }
         if (!fits(summary)) changePage();

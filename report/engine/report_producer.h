@@ -26,8 +26,10 @@ public:
     virtual ~PageSink() = default;
     virtual void pageFinished(Page&& page) = 0;  // pages arrive in order
     // Called after each detail row; false ends the run there. The sinks of windows give the
-    // event loop a turn here, so progress shows and a cancel takes effect.
+    // event loop a turn here, so progress shows and a cancel takes effect; they say so by
+    // letsEventsRun(), and the rows are released before each call (RowSource::release).
     virtual bool rowDone() { return true; }
+    virtual bool letsEventsRun() const { return false; }
 };
 
 // Keeps every page: a document laid out whole.

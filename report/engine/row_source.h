@@ -26,6 +26,10 @@ public:
 
     // Name of the rows for messages ("Query1").
     virtual QString name() const = 0;
+
+    // The report is about to let the event loop run: whatever still holds the database while
+    // rows remain unread lets go of it now. The walk goes on as before.
+    virtual void release() {}
 };
 
 }  // namespace report

@@ -1,9 +1,9 @@
 #include "invoice_report.h"
 
-#include "data_set_rows.h"
 #include "integer_text.h"
 #include "invoice_layout.h"
 #include "query.h"
+#include "query_rows.h"
 
 namespace report {
 
@@ -12,7 +12,8 @@ InvoiceReport::InvoiceReport(Query& query, const QString& database, PrintHandler
     : Report(invoiceLayout(), parent), query_(query) {
     query_.setDatabaseName(database);
     query_.setSql(creationStatement());
-    setRowSource(std::make_unique<DataSetRows>(query_));
+    query_.setStreamed(true);
+    setRowSource(std::make_unique<QueryRows>(query_));
     setPrintHandler(kTotalBoxName, std::move(printTotal));
 }
 

@@ -21,6 +21,7 @@ class PreviewSink : public PageSink {
 public:
     explicit PreviewSink(PreviewWindow& window) : window_(window) {}
     void pageFinished(Page&& page) override { window_.addPage(std::move(page)); }
+    bool letsEventsRun() const override { return true; }
     bool rowDone() override {
         QCoreApplication::processEvents();
         return !window_.isClosed();

@@ -53,6 +53,7 @@ public:
         else
             paintCopies(page);
     }
+    bool letsEventsRun() const override { return true; }
     bool rowDone() override {
         QCoreApplication::processEvents();
         return !progress_.cancelRequested();

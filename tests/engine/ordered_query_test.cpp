@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "engine/result_set.h"
+#include "engine/streamed_result.h"
 #include "engine/row_cursor.h"
 #include "engine/sqlite/sqlite_storage.h"
 #include "engine/table_cursor.h"
@@ -116,7 +116,8 @@ TEST(OrderedQuery, OnlyATableInTheOrderOfAnIndexedColumnIsReadByKeyset) {
         SCOPED_TRACE(c.sql);
         const auto rows = db->openQuery(c.sql);
         EXPECT_EQ(dynamic_cast<engine::TableCursor*>(rows.get()) != nullptr, c.keyset);
-        EXPECT_EQ(dynamic_cast<engine::ResultSet*>(rows.get()) != nullptr, !c.keyset);
+        const auto* whole = dynamic_cast<engine::StreamedResult*>(rows.get());
+        EXPECT_EQ(whole != nullptr && !whole->streaming(), !c.keyset);
         EXPECT_FALSE(statementOpen(db->handle()));
         std::size_t count = 0;
         for (auto at = rows->first(); at; ++count) {
@@ -178,6 +179,7 @@ TEST_P(ProductListOnEachStorage, AnOrderWithoutIndexIsReadWhole) {
         SCOPED_TRACE(sql);
         const auto rows = db->openQuery(sql);
         EXPECT_EQ(dynamic_cast<engine::TableCursor*>(rows.get()) != nullptr, keyset);
-        EXPECT_EQ(dynamic_cast<engine::ResultSet*>(rows.get()) != nullptr, !keyset);
+        const auto* whole = dynamic_cast<engine::StreamedResult*>(rows.get());
+        EXPECT_EQ(whole != nullptr && !whole->streaming(), !keyset);
     }
 }

@@ -25,6 +25,8 @@ std::string testServerMissing() {
     return {};
 }
 
+std::string testServerSocketFolder() { return kSocketFolder; }
+
 std::string TestServerDatabase::serverUri() {
     return std::string("postgresql://notafiscal@/?host=") + kSocketFolder;
 }

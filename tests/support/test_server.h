@@ -12,6 +12,9 @@ namespace testing_support {
 // Why the server tests cannot run here; empty when the cluster is there to use.
 std::string testServerMissing();
 
+// The folder of the cluster's Unix socket ("" without the binaries).
+std::string testServerSocketFolder();
+
 class TestServerDatabase {
 public:
     TestServerDatabase();  // creates the database; throws when the cluster cannot be reached

@@ -10,8 +10,8 @@
 #include "admin.h"
 #include "engine/server/server_connection.h"
 #include "program_cases.h"
+#include "report_query.h"
 #include "schema.h"
-#include "support/temp_database.h"
 #include "support/temp_database.h"
 #include "support/test_server.h"
 
@@ -35,13 +35,17 @@ QStringList rowsOf(engine::ServerConnection& connection, const std::string& sql,
     return rows;
 }
 
-// What the database holds besides its rows: every relation and type of its schema.
+// What the database holds besides its rows: every relation and type of its schema, and its own
+// settings for new sessions.
 QStringList catalogOf(engine::ServerConnection& connection) {
     return rowsOf(connection,
                   "SELECT 'relation ' || relname || ' ' || relkind::text FROM pg_class "
                   "WHERE relnamespace = 'public'::regnamespace UNION ALL "
                   "SELECT 'type ' || typname FROM pg_type "
-                  "WHERE typnamespace = 'public'::regnamespace ORDER BY 1");
+                  "WHERE typnamespace = 'public'::regnamespace UNION ALL "
+                  "SELECT 'setting ' || unnest(setconfig) FROM pg_db_role_setting "
+                  "WHERE setdatabase = (SELECT oid FROM pg_database "
+                  "WHERE datname = current_database()) ORDER BY 1");
 }
 
 // The engine configuration of the TempDatabase maps drive C to the test server, so that
@@ -97,24 +101,29 @@ TEST(NfadminServerInit, LaysTheTablesOutAsTheEngineReadsThem) {
     };
     const std::map<std::string, QStringList> indexes{
         {"pessoa",
-         {"CREATE UNIQUE INDEX pessoa_id_pessoa_key ON public.pessoa USING btree (id_pessoa)|NULL",
+         {"CREATE UNIQUE INDEX pessoa_id_pessoa_as_number ON public.pessoa USING btree (((id_pessoa)::double precision))|NULL",
+          "CREATE UNIQUE INDEX pessoa_id_pessoa_key ON public.pessoa USING btree (id_pessoa)|NULL",
           "CREATE UNIQUE INDEX pessoa_pkey ON public.pessoa USING btree (nf_rowid)|NULL"}},
         {"endereco",
          {"CREATE INDEX id_cliente ON public.endereco USING btree (id_cliente NULLS FIRST, "
           "nf_rowid)|Id_Cliente",
+          "CREATE UNIQUE INDEX endereco_id_endereco_as_number ON public.endereco USING btree (((id_endereco)::double precision))|NULL",
           "CREATE UNIQUE INDEX endereco_id_endereco_key ON public.endereco USING btree (id_endereco)|NULL",
           "CREATE UNIQUE INDEX endereco_pkey ON public.endereco USING btree (nf_rowid)|NULL"}},
         {"produto",
          {"CREATE INDEX produto_produto ON public.produto USING btree (produto NULLS FIRST, "
           "nf_rowid)|produto_Produto",
+          "CREATE UNIQUE INDEX produto_id_produto_as_number ON public.produto USING btree (((id_produto)::double precision))|NULL",
           "CREATE UNIQUE INDEX produto_id_produto_key ON public.produto USING btree (id_produto)|NULL",
           "CREATE UNIQUE INDEX produto_pkey ON public.produto USING btree (nf_rowid)|NULL"}},
         {"nota_fiscal",
-         {"CREATE UNIQUE INDEX nota_fiscal_id_nota_fiscal_key ON public.nota_fiscal USING btree (id_nota_fiscal)|NULL",
+         {"CREATE UNIQUE INDEX nota_fiscal_id_nota_fiscal_as_number ON public.nota_fiscal USING btree (((id_nota_fiscal)::double precision))|NULL",
+          "CREATE UNIQUE INDEX nota_fiscal_id_nota_fiscal_key ON public.nota_fiscal USING btree (id_nota_fiscal)|NULL",
           "CREATE UNIQUE INDEX nota_fiscal_pkey ON public.nota_fiscal USING btree (nf_rowid)|NULL"}},
         {"item",
          {"CREATE INDEX id_nota_fiscal ON public.item USING btree (id_nota_fiscal NULLS FIRST, "
           "nf_rowid)|Id_Nota_Fiscal",
+          "CREATE UNIQUE INDEX item_id_item_as_number ON public.item USING btree (((id_item)::double precision))|NULL",
           "CREATE UNIQUE INDEX item_id_item_key ON public.item USING btree (id_item)|NULL",
           "CREATE UNIQUE INDEX item_pkey ON public.item USING btree (nf_rowid)|NULL"}},
     };
@@ -151,6 +160,45 @@ TEST(NfadminServerInit, LaysTheTablesOutAsTheEngineReadsThem) {
     EXPECT_EQ(rowsOf(connection, "INSERT INTO nota_fiscal (numero_nf) VALUES (NULL) "
                                  "RETURNING id_nota_fiscal"),
               QStringList{"1"});
+}
+
+// The report joins number columns to autoincrement keys (item.Id_Produto to produto.Id_Produto,
+// nota_fiscal.Id_Endereco to endereco.Id_Endereco). With many products and addresses, a new
+// session's plan finds each referred row by a lookup, never by reading the whole table, in one
+// process: the database's own settings, which every new session takes, say so.
+TEST(NfadminServerInit, TheReportLooksUpEachProductAndAddress) {
+    SKIP_WITHOUT_TEST_SERVER();
+    TestServerDatabase database;
+    nfadmin::initServerDatabase(database.location(), false);
+    {
+        engine::ServerConnection filling(database.location());
+        for (const char* statement : {
+                 "INSERT INTO pessoa (id_cliente, nome) VALUES (1, 'Maria')",
+                 "INSERT INTO endereco (id_cliente, logradouro) "
+                 "SELECT 1, 'Rua ' || i FROM generate_series(1, 20000) AS s(i)",
+                 "INSERT INTO nota_fiscal (numero_nf, id_cliente, id_endereco) VALUES (1, 1, 777)",
+                 "INSERT INTO produto (produto, descricao, valor) "
+                 "SELECT 'Produto ' || i, 'Descrição ' || i, i / 100.0 "
+                 "FROM generate_series(1, 20000) AS s(i)",
+                 "INSERT INTO item (id_nota_fiscal, id_produto, quantidade) "
+                 "SELECT CASE WHEN i <= 50 THEN 1 ELSE 2 + i / 10 END, i * 7919 % 20000 + 1, 1 "
+                 "FROM generate_series(1, 20000) AS s(i)",
+                 "ANALYZE"})
+            filling.exec(statement);
+    }
+    engine::ServerConnection session(database.location());
+    EXPECT_EQ(rowsOf(session, "SELECT current_setting('random_page_cost'), "
+                              "current_setting('max_parallel_workers_per_gather')"),
+              QStringList{"1.1|0"});
+    const QStringList plan = rowsOf(
+        session, "EXPLAIN " + report::requestStatement("1").join('\n').toStdString());
+    const QString text = plan.join('\n');
+    for (const char* index : {"produto_id_produto_as_number", "endereco_id_endereco_as_number"})
+        EXPECT_TRUE(text.contains(QString("using ") + index)) << index << "\n" << text.toStdString();
+    for (const char* table : {"produto", "endereco"})
+        EXPECT_FALSE(text.contains(QString("Seq Scan on ") + table)) << text.toStdString();
+    EXPECT_EQ(rowsOf(session, report::requestStatement("1").join('\n').toStdString()).size(),
+              50);
 }
 
 // The same rows, values and autoincrement numbers as the SQLite demo database, table by table.

@@ -10,6 +10,7 @@
 #include "engine/names.h"
 #include "engine/server/server_connection.h"
 #include "engine/server/server_format.h"
+#include "engine/server/server_settled_write.h"
 #include "row_writers.h"
 #include "schema.h"
 
@@ -65,6 +66,40 @@ std::vector<std::string> createIndexSql(const schema::CreatedIndex& index) {
     return {"CREATE INDEX " + name + " ON " + serverName(index.table->sqlName()) + " (" +
                 serverName(index.column) + " NULLS FIRST, " + format::kRowIdColumn + ")",
             "COMMENT ON INDEX " + name + " IS " + literal(index.name)};
+}
+
+// Each autoincrement column's value as a number, uniquely indexed: the number columns that refer
+// to it (item.Id_Produto to produto.Id_Produto) are double precision, and comparing the two
+// casts the integer side, which the column's own unique index cannot serve. With this index the
+// server joins each row to the one it refers to by a lookup instead of reading the whole table.
+std::vector<std::string> createNumberKeySql(const TableDef& table) {
+    std::vector<std::string> statements;
+    for (const FieldDef& field : table.fields) {
+        if (field.kind != FieldKind::AutoIncrement) continue;
+        const std::string column = engine::lowerCase(field.name.toStdString());
+        statements.push_back(
+            "CREATE UNIQUE INDEX " +
+            engine::quotedName(engine::lowerCase(table.sqlName().toStdString()) + '_' + column +
+                               format::kNumberKeySuffix) +
+            " ON " + serverName(table.sqlName()) + " ((" + engine::quotedName(column) +
+            "::double precision))");
+    }
+    return statements;
+}
+
+// The planner's settings for every new session on the database, when this role owns it (a
+// database of someone else's is left to its owner, who may run the same). Its tables are read
+// from memory far more than from disk, so a random read costs about a sequential one; and a
+// report's join is a few thousand index lookups that one process does in a fraction of what
+// starting parallel workers costs, each a new server process.
+void setPlannerSettings(engine::ServerConnection& connection) {
+    const engine::ServerResult owned = connection.exec(
+        "SELECT current_database(), pg_has_role(datdba, 'MEMBER') FROM pg_database "
+        "WHERE datname = current_database()");
+    if (owned.value(0, 1) != "t") return;
+    const std::string database = engine::quotedName(owned.value(0, 0).value_or(""));
+    for (const char* setting : format::kPlannerSettings)
+        connection.exec("ALTER DATABASE " + database + " SET " + setting);
 }
 
 // "the database nota_fiscal on loja-srv", as the messages name it.
@@ -130,8 +165,12 @@ void createEverything(engine::ServerConnection& connection,
     createMoneyDomain(connection, location);
     for (const TableDef* table : schema::all())
         for (const std::string& statement : createTableSql(*table)) connection.exec(statement);
+    for (const TableDef* table : schema::all())
+        for (const std::string& statement : createNumberKeySql(*table)) connection.exec(statement);
     for (const schema::CreatedIndex& index : schema::createdIndexes())
         for (const std::string& statement : createIndexSql(index)) connection.exec(statement);
+    connection.exec(engine::writeTokenTableSql());
+    setPlannerSettings(connection);
     if (demo) {
         ServerRowWriter writer(connection);
         writeDemoData(writer);

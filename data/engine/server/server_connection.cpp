@@ -7,6 +7,7 @@
 #include "engine/engine_error.h"
 #include "engine/engine_texts.h"
 #include "engine/shown_uri.h"
+#include "server_settled_write.h"
 
 namespace engine {
 namespace {
@@ -30,6 +31,23 @@ std::vector<std::string> connectionLines(const ServerDatabase& location, const c
     for (std::string& line : lines) line = withoutPasswordsOf(location.uri, line);
     return lines;
 }
+
+std::vector<const char*> parameterValues(const ServerConnection::Parameters& parameters) {
+    std::vector<const char*> values;
+    for (const auto& parameter : parameters)
+        values.push_back(parameter ? parameter->c_str() : nullptr);
+    return values;
+}
+
+bool succeeded(pg_result* result) {
+    const ExecStatusType status = PQresultStatus(result);
+    return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+}
+
+// A row another session holds (an UPDATE waiting on someone's SELECT ... FOR UPDATE) is waited
+// for this long, as SQLite waits for a busy file, then the write fails as a locked record.
+constexpr const char* kLockWaitOption = "-c lock_timeout=5000";
+constexpr const char* kLockNotAvailable = "55P03";
 
 }  // namespace
 
@@ -60,7 +78,8 @@ long long ServerResult::affectedRows() const {
     return count && *count ? std::stoll(count) : 0;
 }
 
-ServerConnection::ServerConnection(ServerDatabase location) : location_(std::move(location)) {
+ServerConnection::ServerConnection(ServerDatabase location)
+    : location_(std::move(location)), writeTokens_(std::make_unique<WriteTokens>()) {
     connect();
 }
 
@@ -70,18 +89,22 @@ bool ServerConnection::connected() const {
     return connection_ && PQstatus(connection_) == CONNECTION_OK;
 }
 
+void ServerConnection::open() {
+    if (!connected()) connect();
+}
+
 void ServerConnection::connect() {
     PQfinish(std::exchange(connection_, nullptr));
     // Defaults first, so that the URI may set its own; the database name last. Only the first
     // dbname is read as a URI.
     const char* keywords[] = {"connect_timeout", "keepalives", "keepalives_idle",
                               "keepalives_interval", "keepalives_count", "application_name",
-                              "client_encoding", "dbname", "dbname", nullptr};
+                              "client_encoding", "options", "dbname", "dbname", nullptr};
     const std::string idle = std::to_string(kKeepaliveIdleSeconds);
     const std::string interval = std::to_string(kKeepaliveIntervalSeconds);
     const std::string count = std::to_string(kKeepaliveCount);
     const char* values[] = {"10", "1", idle.c_str(), interval.c_str(), count.c_str(),
-                            "notafiscal", "UTF8",
+                            "notafiscal", "UTF8", kLockWaitOption,
                             location_.uri.c_str(), location_.database.c_str(), nullptr};
     connection_ = PQconnectdbParams(keywords, values, 1);
     if (!connection_) throw EngineError(code::kServerUnreachable, {texts::kOutOfMemory});
@@ -98,19 +121,69 @@ void ServerConnection::connect() {
 
 ServerResult ServerConnection::exec(const std::string& sql, const Parameters& parameters) {
     if (!connected()) connect();
-    std::vector<const char*> values;
-    for (const auto& parameter : parameters)
-        values.push_back(parameter ? parameter->c_str() : nullptr);
+    const std::vector<const char*> values = parameterValues(parameters);
+    ++roundTrips_;
     ServerResult result(PQexecParams(connection_, sql.c_str(), static_cast<int>(values.size()),
                                      nullptr, values.data(), nullptr, nullptr, 0));
-    const ExecStatusType status = PQresultStatus(result.handle());
-    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
-    if (PQstatus(connection_) != CONNECTION_OK) {
-        std::vector<std::string> lines = connectionLines(location_, PQerrorMessage(connection_));
-        lines.insert(lines.begin(), texts::serverConnectionLost(location_.database));
-        throw EngineError(code::kServerUnreachable, std::move(lines));
+    if (succeeded(result.handle())) return result;
+    fail(result.handle());
+}
+
+std::vector<ServerResult> ServerConnection::batch(const std::vector<Command>& commands) {
+    if (!connected()) connect();
+    ++roundTrips_;
+    bool sent = PQenterPipelineMode(connection_) == 1;
+    for (std::size_t i = 0; sent && i < commands.size(); ++i) {
+        const std::vector<const char*> values = parameterValues(commands[i].parameters);
+        sent = PQsendQueryParams(connection_, commands[i].sql.c_str(),
+                                 static_cast<int>(values.size()), nullptr, values.data(), nullptr,
+                                 nullptr, 0) == 1;
     }
-    throw EngineError(code::kServer, messageLines(PQresultErrorMessage(result.handle())));
+    if (!sent || PQpipelineSync(connection_) != 1 || PQflush(connection_) != 0) lose();
+    if (batchSent_) batchSent_(PQsocket(connection_));
+    std::vector<ServerResult> results;
+    readBatch(commands.size(), results);
+    for (ServerResult& result : results) {
+        if (succeeded(result.handle())) continue;
+        if (PQtransactionStatus(connection_) == PQTRANS_INERROR) {
+            ++roundTrips_;
+            PQclear(PQexec(connection_, "ROLLBACK"));
+        }
+        fail(result.handle());
+    }
+    return results;
+}
+
+// Each command's result, then the sync that ends the batch; the connection leaves pipeline
+// mode. A connection that breaks on the way is dropped.
+void ServerConnection::readBatch(std::size_t commands, std::vector<ServerResult>& results) {
+    for (std::size_t i = 0; i < commands; ++i) {
+        pg_result* result = PQgetResult(connection_);
+        if (!result || PQstatus(connection_) != CONNECTION_OK) {
+            PQclear(result);
+            lose();
+        }
+        results.emplace_back(result);
+        while (pg_result* more = PQgetResult(connection_)) PQclear(more);  // ends the command
+    }
+    ServerResult sync(PQgetResult(connection_));
+    if (PQresultStatus(sync.handle()) != PGRES_PIPELINE_SYNC || PQexitPipelineMode(connection_) != 1)
+        lose();
+}
+
+void ServerConnection::lose() {
+    std::vector<std::string> lines = connectionLines(location_, PQerrorMessage(connection_));
+    lines.insert(lines.begin(), texts::serverConnectionLost(location_.database));
+    PQfinish(std::exchange(connection_, nullptr));
+    throw EngineError(code::kServerUnreachable, std::move(lines));
+}
+
+void ServerConnection::fail(pg_result* result) {
+    if (PQstatus(connection_) != CONNECTION_OK) lose();
+    const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+    if (state && std::string(state) == kLockNotAvailable)
+        throw EngineError(code::kRecordLocked, {texts::kRecordLocked});
+    throw ServerError(state ? state : "", messageLines(PQresultErrorMessage(result)));
 }
 
 }  // namespace engine

@@ -4,11 +4,13 @@
 // message) and the next action connects again. TCP keepalives are on, so a peer that is gone is
 // noticed within kDeadPeerSeconds rather than when the operating system gives up.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/engine_error.h"
 #include "server_location.h"
 
 struct pg_conn;
@@ -47,9 +49,26 @@ private:
     pg_result* result_;
 };
 
+// The server refused a command (code kServer), with the server's SQLSTATE ("42P01").
+class ServerError : public EngineError {
+public:
+    ServerError(std::string sqlState, std::vector<std::string> texts)
+        : EngineError(code::kServer, std::move(texts)), sqlState_(std::move(sqlState)) {}
+    const std::string& sqlState() const { return sqlState_; }
+
+private:
+    std::string sqlState_;
+};
+
+struct WriteTokens;  // server_settled_write.h
+
 class ServerConnection {
 public:
     using Parameters = std::vector<std::optional<std::string>>;  // $1, $2... as text
+    struct Command {
+        std::string sql;
+        Parameters parameters;
+    };
 
     // Connects; EngineError kServerUnreachable when the server cannot be reached.
     explicit ServerConnection(ServerDatabase location);
@@ -61,19 +80,41 @@ public:
     // EngineError kServer with the server's message when it refuses the command,
     // kServerUnreachable when the connection is lost on the way.
     ServerResult exec(const std::string& sql, const Parameters& parameters = {});
+    // Runs the commands as one pipelined batch: one round trip, one transaction unless they
+    // open their own. Their results in order; throws as exec() for the first that fails, the
+    // later ones not run, and no transaction left open.
+    std::vector<ServerResult> batch(const std::vector<Command>& commands);
+
+    // Called with the connection's socket once a batch has gone out, before its answer is read:
+    // where a test cuts the connection to lose an answer.
+    void onBatchSent(std::function<void(int socket)> hook) { batchSent_ = std::move(hook); }
+
+    // The exchanges this connection waited on: each exec() and each batch() counts once.
+    long long roundTrips() const { return roundTrips_; }
+
+    // What the writes on this connection keep between them.
+    WriteTokens& writeTokens() { return *writeTokens_; }
 
     const ServerDatabase& location() const { return location_; }
     bool connected() const;
+    // Connects again when the last action lost the connection; throws as the constructor.
+    void open();
     // Counts the connections made: a different number means the server session (and the
     // locks it held) changed.
     long long connectionNumber() const { return connectionNumber_; }
 
 private:
     void connect();
+    [[noreturn]] void fail(pg_result* result);
+    [[noreturn]] void lose();  // drops a connection that broke, with libpq's message
+    void readBatch(std::size_t commands, std::vector<ServerResult>& results);
 
     ServerDatabase location_;
     pg_conn* connection_ = nullptr;
     long long connectionNumber_ = 0;
+    long long roundTrips_ = 0;
+    std::unique_ptr<WriteTokens> writeTokens_;
+    std::function<void(int socket)> batchSent_;
 };
 
 }  // namespace engine

@@ -16,10 +16,19 @@
 // - An index the screens name is on (its column NULLS FIRST, kRowIdColumn), so its order is
 //   SQLite's: empty keys first, then by key, then by row. Its name on the server is the
 //   declared name in lower case, with the declared spelling as its comment.
+// - Each autoincrement column also has a unique index on its value as double precision, named
+//   table_column + kNumberKeySuffix and without a comment: the number columns that refer to it
+//   are double precision, and a join on them casts the integer side, so only such an index
+//   lets the server find the referred row by a lookup.
+// - The database's own settings for new sessions, kPlannerSettings, lead the planner to those
+//   lookups in one process (set when the role that makes the tables owns the database).
 
 namespace engine::server_format {
 
 constexpr const char* kRowIdColumn = "nf_rowid";
 constexpr const char* kMoneyDomain = "nf_money";
+constexpr const char* kNumberKeySuffix = "_as_number";
+constexpr const char* kPlannerSettings[] = {"random_page_cost = 1.1",
+                                            "max_parallel_workers_per_gather = 0"};
 
 }  // namespace engine::server_format

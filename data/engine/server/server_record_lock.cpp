@@ -24,9 +24,16 @@ std::set<HeldKey>& heldInThisProcess() {
 
 // The two 32-bit keys: a hash of the lower-case table name and the row identity folded into
 // the positive int range.
-constexpr const char* kKeys = "hashtext(lower($1)), ($2::bigint % 2147483647)::int";
+std::string keys(int tableMarker, int rowMarker) {
+    return "hashtext(lower($" + std::to_string(tableMarker) + ")), ($" +
+           std::to_string(rowMarker) + "::bigint % 2147483647)::int";
+}
 
 }  // namespace
+
+std::string ServerRecordLock::lockCall(int tableMarker, int rowMarker) {
+    return "pg_try_advisory_lock(" + keys(tableMarker, rowMarker) + ")";
+}
 
 ServerRecordLock::ServerRecordLock(ServerConnection& connection, const std::string& table,
                                    std::int64_t row)
@@ -34,21 +41,42 @@ ServerRecordLock::ServerRecordLock(ServerConnection& connection, const std::stri
     retake();
 }
 
+ServerRecordLock::ServerRecordLock(ServerConnection& connection, const std::string& table,
+                                   std::int64_t row, const std::function<bool()>& take)
+    : connection_(connection), table_(table), row_(std::to_string(row)) {
+    this->take(take);
+}
+
 void ServerRecordLock::retake() {
+    take([this] {
+        return connection_.exec("SELECT " + lockCall(1, 2), {table_, row_}).value(0, 0) == "t";
+    });
+}
+
+void ServerRecordLock::take(const std::function<bool()>& take) {
     const HeldKey key{&connection_, lowerCase(table_), row_};
     {
         const std::lock_guard guard(heldMutex);
         if (heldInThisProcess().count(key) && !ownsKey_)
             throw EngineError(code::kRecordLocked, {texts::kRecordLocked});
     }
-    const ServerResult taken =
-        connection_.exec(std::string("SELECT pg_try_advisory_lock(") + kKeys + ")", {table_, row_});
-    if (taken.value(0, 0) != "t")
-        throw EngineError(code::kRecordLocked, {texts::kRecordLocked});
+    if (!take()) throw EngineError(code::kRecordLocked, {texts::kRecordLocked});
     connectionNumber_ = connection_.connectionNumber();
+    letGo_ = false;
     const std::lock_guard guard(heldMutex);
     heldInThisProcess().insert(key);
     ownsKey_ = true;
+}
+
+ServerConnection::Command ServerRecordLock::unlockCommand() const {
+    return {"SELECT pg_advisory_unlock(" + keys(1, 2) + ")", {table_, row_}};
+}
+
+void ServerRecordLock::letGo() {
+    letGo_ = true;
+    const std::lock_guard guard(heldMutex);
+    if (ownsKey_) heldInThisProcess().erase({&connection_, lowerCase(table_), row_});
+    ownsKey_ = false;
 }
 
 ServerRecordLock::~ServerRecordLock() {
@@ -58,14 +86,16 @@ ServerRecordLock::~ServerRecordLock() {
     }
     if (!held()) return;
     try {
-        connection_.exec(std::string("SELECT pg_advisory_unlock(") + kKeys + ")", {table_, row_});
+        const ServerConnection::Command unlock = unlockCommand();
+        connection_.exec(unlock.sql, unlock.parameters);
     } catch (const EngineError&) {
         // A lost connection: the server has freed the lock with it.
     }
 }
 
 bool ServerRecordLock::held() const {
-    return connection_.connected() && connection_.connectionNumber() == connectionNumber_;
+    return !letGo_ && connection_.connected() &&
+           connection_.connectionNumber() == connectionNumber_;
 }
 
 }  // namespace engine

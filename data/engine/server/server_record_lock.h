@@ -7,7 +7,10 @@
 // they never let two holders in.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+
+#include "server_connection.h"
 
 namespace engine {
 
@@ -18,6 +21,10 @@ public:
     // Throws EngineError(code::kRecordLocked) "Record locked by another user." when another
     // connection holds the record; the connection's own errors as they come.
     ServerRecordLock(ServerConnection& connection, const std::string& table, std::int64_t row);
+    // Takes it by `take`, which runs a statement carrying lockCall() with the table's name and
+    // the row's identity as its parameters and says whether the server granted the lock.
+    ServerRecordLock(ServerConnection& connection, const std::string& table, std::int64_t row,
+                     const std::function<bool()>& take);
     ~ServerRecordLock();
     ServerRecordLock(const ServerRecordLock&) = delete;
     ServerRecordLock& operator=(const ServerRecordLock&) = delete;
@@ -27,11 +34,21 @@ public:
     // Takes the lock again on the connection as it is now; throws as the constructor does.
     void retake();
 
+    // The call that takes the lock, with the parameter markers of the table's name and of the
+    // row's identity: true when granted.
+    static std::string lockCall(int tableMarker, int rowMarker);
+    // The command that frees the lock, to go with another (a write); letGo() once it went.
+    ServerConnection::Command unlockCommand() const;
+    void letGo();
+
 private:
+    void take(const std::function<bool()>& take);
+
     ServerConnection& connection_;
     std::string table_, row_;
     long long connectionNumber_;
     bool ownsKey_ = false;  // counted among this process's held records
+    bool letGo_ = false;    // freed along with a write
 };
 
 }  // namespace engine

@@ -37,6 +37,7 @@ protected:
     std::unique_ptr<TableAccess> openOrderedAccess(const std::string& table,
                                                    const std::string& column) override;
     std::unique_ptr<ResultSet> readQuery(const std::string& sql) override;
+    std::unique_ptr<RowStream> streamRows(const std::string& sql) override;
     void run(const std::string& sql) override;
 
 private:

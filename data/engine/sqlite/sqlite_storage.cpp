@@ -139,11 +139,19 @@ std::unique_ptr<TableAccess> SqliteStorage::openOrderedAccess(const std::string&
 
 // The engine's rule has let only a query through; SQLite's own verdict on the prepared
 // statement stands behind it.
-std::unique_ptr<ResultSet> SqliteStorage::readQuery(const std::string& sql) {
+Statement SqliteStorage::prepareQuery(const std::string& sql) const {
     Statement statement = prepareSingle(handle(), sql);
     if (!sqlite3_stmt_readonly(statement.handle()) || sqlite3_column_count(statement.handle()) == 0)
         throw EngineError(code::kSqlRefused, {texts::kSelectOnly});
-    return readSqliteResult(std::move(statement));
+    return statement;
+}
+
+std::unique_ptr<ResultSet> SqliteStorage::readQuery(const std::string& sql) {
+    return readSqliteResult(prepareQuery(sql));
+}
+
+std::unique_ptr<RowStream> SqliteStorage::streamRows(const std::string& sql) {
+    return std::make_unique<SqliteRowStream>(connection_, prepareQuery(sql));
 }
 
 void SqliteStorage::run(const std::string& sql) {

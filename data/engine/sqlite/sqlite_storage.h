@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/storage.h"
+#include "statement.h"
 
 struct sqlite3;
 
@@ -46,10 +47,12 @@ protected:
     std::unique_ptr<TableAccess> openOrderedAccess(const std::string& table,
                                                    const std::string& column) override;
     std::unique_ptr<ResultSet> readQuery(const std::string& sql) override;
+    std::unique_ptr<RowStream> streamRows(const std::string& sql) override;
     void run(const std::string& sql) override;
 
 private:
     void useWriteAheadLog();
+    Statement prepareQuery(const std::string& sql) const;
 
     std::string folder_;
     std::shared_ptr<SqliteConnection> connection_;

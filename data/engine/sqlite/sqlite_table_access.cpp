@@ -34,10 +34,11 @@ public:
 
     void read(CursorQuery query, const std::vector<Value>& params, int limit,
               std::vector<Row>& out) override;
-    std::int64_t insert(const std::vector<int>& columns, const std::vector<Value>& values) override;
-    void update(std::int64_t rowid, const std::vector<int>& columns,
-                const std::vector<Value>& values) override;
-    void remove(std::int64_t rowid) override;
+    WrittenRow insert(const std::vector<int>& columns, const std::vector<Value>& values) override;
+    std::optional<Row> update(std::int64_t rowid, const std::vector<int>& columns,
+                              const std::vector<Value>& values,
+                              const RecordLock* releasing) override;
+    void remove(std::int64_t rowid, const RecordLock* releasing) override;
     std::unique_ptr<RecordLock> lock(std::int64_t rowid) override;
 
 private:
@@ -149,20 +150,22 @@ void SqliteTableAccess::change(const std::string& sql, const std::vector<Value>&
     transaction.commit();
 }
 
-std::int64_t SqliteTableAccess::insert(const std::vector<int>& columns,
-                                       const std::vector<Value>& values) {
+// The record locks are bytes of a file: freeing one costs nothing worth folding into a write.
+WrittenRow SqliteTableAccess::insert(const std::vector<int>& columns,
+                                     const std::vector<Value>& values) {
     change(insertSql(names_, columns), values, nullptr);
-    return sqlite3_last_insert_rowid(db_);
+    return {sqlite3_last_insert_rowid(db_), std::nullopt};
 }
 
-void SqliteTableAccess::update(std::int64_t rowid, const std::vector<int>& columns,
-                               const std::vector<Value>& values) {
+std::optional<Row> SqliteTableAccess::update(std::int64_t rowid, const std::vector<int>& columns,
+                                             const std::vector<Value>& values, const RecordLock*) {
     std::vector<Value> params = values;
     params.emplace_back(rowid);
     change(updateSql(names_, columns), params, texts::kRecordDeleted);
+    return std::nullopt;
 }
 
-void SqliteTableAccess::remove(std::int64_t rowid) {
+void SqliteTableAccess::remove(std::int64_t rowid, const RecordLock*) {
     change(deleteSql(names_), {Value{rowid}}, texts::kRecordDeleted);
 }
 

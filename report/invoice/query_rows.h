@@ -1,15 +1,16 @@
 #pragma once
-// The rows of a data set (the report query) as a report's row source.
+// The rows of a query (the report query) as a report's row source. A streamed query is
+// released when the report lets the event loop run.
 
 #include "row_source.h"
 
-class DataSet;
+class Query;
 
 namespace report {
 
-class DataSetRows : public RowSource {
+class QueryRows : public RowSource {
 public:
-    explicit DataSetRows(DataSet& dataSet) : dataSet_(dataSet) {}
+    explicit QueryRows(Query& query) : query_(query) {}
 
     void first() override;
     void next() override;
@@ -19,9 +20,10 @@ public:
     int fieldSize(int index) const override;
     FieldValue value(int index) const override;
     QString name() const override;
+    void release() override;
 
 private:
-    DataSet& dataSet_;
+    Query& query_;
 };
 
 }  // namespace report

@@ -1,0 +1,70 @@
+#include "streamed_result.h"
+
+namespace engine {
+
+StreamedResult::StreamedResult(std::unique_ptr<RowStream> stream)
+    : columns_(stream->columns()), stream_(std::move(stream)) {}
+
+StreamedResult::~StreamedResult() = default;
+
+void StreamedResult::readOne() {
+    try {
+        if (stream_->next(reading_)) {
+            kept_.append(reading_);
+            return;
+        }
+    } catch (...) {
+        failure_ = std::current_exception();
+        stream_.reset();
+        throw;
+    }
+    stream_.reset();  // the last row was read: the statement goes now
+}
+
+bool StreamedResult::reach(std::int64_t rowid) {
+    if (rowid < 0) return false;
+    const auto wanted = static_cast<std::uint64_t>(rowid);
+    while (wanted >= kept_.size() && stream_) readOne();
+    if (wanted < kept_.size()) return true;
+    if (failure_) std::rethrow_exception(failure_);
+    return false;
+}
+
+void StreamedResult::release() {
+    while (stream_) readOne();
+}
+
+std::optional<Row> StreamedResult::first() { return fetch(0); }
+
+std::optional<Row> StreamedResult::last() {
+    release();
+    if (failure_) std::rethrow_exception(failure_);
+    return fetch(static_cast<std::int64_t>(kept_.size()) - 1);
+}
+
+std::vector<Row> StreamedResult::next(const Row& from, int count) {
+    std::vector<Row> rows;
+    for (std::int64_t i = from.rowid + 1; static_cast<int>(rows.size()) < count; ++i) {
+        std::optional<Row> row = fetch(i);
+        if (!row) break;
+        rows.push_back(std::move(*row));
+    }
+    return rows;
+}
+
+std::vector<Row> StreamedResult::prior(const Row& from, int count) {
+    std::vector<Row> rows;
+    for (std::int64_t i = from.rowid - 1; static_cast<int>(rows.size()) < count; --i) {
+        std::optional<Row> row = fetch(i);
+        if (!row) break;
+        rows.push_back(std::move(*row));
+    }
+    return rows;
+}
+
+std::optional<Row> StreamedResult::fetch(std::int64_t rowid) {
+    if (!reach(rowid)) return std::nullopt;
+    return Row{rowid, kept_.row(static_cast<std::size_t>(rowid))};
+}
+
+}  // namespace engine
