@@ -86,6 +86,15 @@ void Query::doOpen() {
     rows_ = std::move(rows);
 }
 
+void Query::openStreamed() {
+    streamed_ = true;
+    struct Reset {
+        bool& streamed;
+        ~Reset() { streamed = false; }
+    } reset{streamed_};
+    open();
+}
+
 void Query::releaseRows() {
     if (rows_) rows_->release();
 }
@@ -110,6 +119,10 @@ std::vector<Record> Query::doPrior(const Record& from, int count) {
 
 std::optional<Record> Query::doFetch(const Record& record) {
     return cursorrecords::fetch(*rows_, record);
+}
+
+std::optional<Record> Query::doSkip(const Record& from, std::int64_t distance) {
+    return cursorrecords::skip(*rows_, from, distance);
 }
 
 DataSet::Written Query::doInsert(const Record&) { throw DataError(datamsg::readOnlyDataSet(name())); }

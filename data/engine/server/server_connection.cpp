@@ -200,4 +200,48 @@ void ServerConnection::fail(pg_result* result) {
     throw ServerError(state ? state : "", messageLines(PQresultErrorMessage(result)));
 }
 
+ServerResult ServerConnection::describe(const std::string& sql) {
+    if (!connected()) connect();
+    ++roundTrips_;
+    ServerResult prepared(PQprepare(connection_, "", sql.c_str(), 0, nullptr));
+    if (!succeeded(prepared.handle())) fail(prepared.handle());
+    ++roundTrips_;
+    ServerResult described(PQdescribePrepared(connection_, ""));
+    if (!succeeded(described.handle())) fail(described.handle());
+    return described;
+}
+
+void ServerConnection::sendRowByRow(const std::string& sql) {
+    if (!connected()) connect();
+    ++roundTrips_;
+    if (PQsendQueryParams(connection_, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) != 1 ||
+        PQsetSingleRowMode(connection_) != 1)
+        lose();
+}
+
+std::optional<ServerResult> ServerConnection::nextRow() {
+    ServerResult result(PQgetResult(connection_));
+    if (!result.handle()) lose();
+    switch (PQresultStatus(result.handle())) {
+    case PGRES_SINGLE_TUPLE:
+        return result;
+    case PGRES_TUPLES_OK:  // the end: no row, and nothing after it
+        while (pg_result* more = PQgetResult(connection_)) PQclear(more);
+        return std::nullopt;
+    default:
+        while (pg_result* more = PQgetResult(connection_)) PQclear(more);
+        fail(result.handle());
+    }
+}
+
+void ServerConnection::abandonRows() {
+    if (!connected()) return;
+    if (PGcancel* cancel = PQgetCancel(connection_)) {
+        char why[256];
+        PQcancel(cancel, why, sizeof why);
+        PQfreeCancel(cancel);
+    }
+    while (pg_result* rest = PQgetResult(connection_)) PQclear(rest);
+}
+
 }  // namespace engine

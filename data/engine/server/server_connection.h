@@ -86,6 +86,16 @@ public:
     // later ones not run, and no transaction left open.
     std::vector<ServerResult> batch(const std::vector<Command>& commands);
 
+    // A query's statement described without running it: its columns, no rows. Two round trips.
+    ServerResult describe(const std::string& sql);
+    // A query whose rows come one at a time (libpq's single-row mode), in one round trip: after
+    // sendRowByRow(), each nextRow() gives a result of one row, and nullopt once all came; both
+    // throw as exec(). Until then the connection serves nothing else; abandonRows() cancels
+    // the rest and frees it.
+    void sendRowByRow(const std::string& sql);
+    std::optional<ServerResult> nextRow();
+    void abandonRows();
+
     // Called with the connection's socket once a batch has gone out, before its answer is read:
     // where a test cuts the connection to lose an answer.
     void onBatchSent(std::function<void(int socket)> hook) { batchSent_ = std::move(hook); }

@@ -6,11 +6,11 @@
 #include "engine/engine_error.h"
 #include "engine/names.h"
 #include "engine/result_set.h"
-#include "engine/row_stream.h"
 #include "engine/sql_text.h"
 #include "server_catalog.h"
 #include "server_connection.h"
 #include "server_format.h"
+#include "server_row_stream.h"
 #include "server_settled_write.h"
 #include "server_table_access.h"
 #include "server_values.h"
@@ -128,28 +128,11 @@ std::unique_ptr<ResultSet> ServerStorage::readQuery(const std::string& sql) {
     return std::make_unique<ResultSet>(std::move(read.columns), std::move(rows));
 }
 
-namespace {
-
-// A result read whole, handed over row by row.
-class WholeResultStream : public RowStream {
-public:
-    explicit WholeResultStream(std::unique_ptr<ResultSet> result) : result_(std::move(result)) {}
-    const std::vector<Column>& columns() const override { return result_->columns(); }
-    bool next(std::vector<Value>& row) override {
-        if (next_ >= result_->size()) return false;
-        row = result_->row(next_++);
-        return true;
-    }
-
-private:
-    std::unique_ptr<ResultSet> result_;
-    std::size_t next_ = 0;
-};
-
-}  // namespace
-
 std::unique_ptr<RowStream> ServerStorage::streamRows(const std::string& sql) {
-    return std::make_unique<WholeResultStream>(readQuery(sql));
+    return streamServerRows(connection_, sql, [this, &sql](const ServerResult& described) {
+        ResultColumns read = resultColumns(*connection_, described, sql);
+        return StreamColumns{std::move(read.columns), std::move(read.sources)};
+    });
 }
 
 void ServerStorage::run(const std::string& sql) {
