@@ -261,13 +261,13 @@ std::vector<Step> steps() {
          }},
         {"open produto.db on its name index", Count::One,
          [](EngineSession& s) { s.storage->openTable("produto.db", "produto_Produto"); }, {}},
-        {"edit and post a product (lock, update, unlock)", Count::Writes,
+        {"edit and post a product (lock and read, update and unlock)", Count::Writes,
          [](EngineSession& s) {
              for (int i = 0; i < s.repeats.writes; ++i) {
-                 const auto lock = s.produto->lock(s.row->rowid);
+                 const auto locked = s.produto->lockAndFetch(s.row->rowid);
                  std::vector<engine::Value> values = s.row->values;
                  values[2] = "Descrição alterada " + std::to_string(i);
-                 s.produto->update(s.row->rowid, values, {2});
+                 s.produto->update(s.row->rowid, values, {2}, locked.lock.get());
              }
          },
          [](PlainSession& s) {
