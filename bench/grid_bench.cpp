@@ -2,13 +2,19 @@
 // paint, Ctrl+End, PageUp, Ctrl+Home), the customer screen's address grid as the detail of
 // one customer with a million addresses, and the add-item product list over its query.
 // Every step ends with the grid painted. It ends with the process's peak resident memory.
+// The vertical scroll bar: measuring the order between paints, then drops of the thumb at
+// places all over the order beside Page Down, interleaved, each with its paint.
 // Run: build/bench/grid_bench [ROWS]  (default 1000000; the data goes to a temporary folder).
+// With GRID_BENCH_SERVER set to a server's URI (the tests' throwaway cluster), the scroll bar
+// steps run on that server too, in a schema of the bench's own, dropped at the end.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -16,12 +22,16 @@
 #include <stdexcept>
 #include <string>
 #include <sys/resource.h>
+#include <ctime>
+#include <unistd.h>
+#include <vector>
 
 #include "admin.h"
 #include "command_line.h"
 #include "data_source.h"
 #include "db_grid.h"
 #include "default_session.h"
+#include "engine/server/server_connection.h"
 #include "engine/sqlite/sqlite_storage.h"
 #include "query.h"
 #include "schema.h"
@@ -162,6 +172,80 @@ struct GridWindow {
     DBGrid* grid = nullptr;
 };
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double millisecondsOf(const std::function<void()>& work) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// The processor time this thread spent on `work`, which other programs on the machine disturb
+// less than the clock.
+double cpuMillisecondsOf(const std::function<void()>& work) {
+    const auto now = [] {
+        timespec time{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+        return time.tv_sec * 1e3 + time.tv_nsec / 1e6;
+    };
+    const double start = now();
+    work();
+    return now() - start;
+}
+
+// The order of `dataSet`, shown in a grid just painted, measured between paints as the grid
+// does it: the whole and the longest pass of the event loop.
+void orderMeasured(const char* label, DataSet& dataSet) {
+    const std::string name(label);
+    double longestPass = 0;
+    int passes = 0;
+    measure((name + ": order measured between paints").c_str(), [&] {
+        while (!dataSet.measuredCount()) {
+            longestPass = std::max(longestPass, millisecondsOf([] { QApplication::processEvents(); }));
+            ++passes;
+        }
+    });
+    std::printf("    (%lld records; %d passes of the event loop, the longest %.2f ms)\n",
+                static_cast<long long>(*dataSet.measuredCount()), passes, longestPass);
+}
+
+// The vertical scroll bar over `dataSet`, measured, in `ui`: rounds of a Page Down and a drop
+// of the thumb at a place, each with its paint; medians of the time and of the thread's
+// processor time, and the ratio drop / Page Down.
+void thumbDrops(const char* label, DataSet& dataSet, GridWindow& ui) {
+    const std::string name(label);
+
+    QScrollBar& bar = *ui.grid->verticalScrollBar();
+    const double drops[] = {0.5, 0.1, 0.9, 0.25, 0.75, 0.333, 0.666, 0.05, 0.95, 0.6, 0.4};
+    std::vector<double> pageDowns, dropTimes, pageDownCpu, dropCpu;
+    double worstError = 0;
+    for (const double drop : drops) {
+        pageDownCpu.push_back(cpuMillisecondsOf([&] {
+            pageDowns.push_back(millisecondsOf([&] { ui.press(Qt::Key_PageDown); }));
+        }));
+        dropCpu.push_back(cpuMillisecondsOf([&] {
+            dropTimes.push_back(millisecondsOf([&] {
+                bar.setSliderDown(true);
+                bar.setSliderPosition(static_cast<int>(drop * bar.maximum()));
+                bar.setSliderDown(false);
+                ui.paint();
+            }));
+        }));
+        worstError = std::max(worstError, std::abs(*dataSet.place() - drop));
+    }
+    const double pageDown = median(pageDowns), dropped = median(dropTimes);
+    std::printf("%-52s %10.2f ms   processor %.2f ms\n",
+                (name + ": Page Down, paint (median)").c_str(), pageDown, median(pageDownCpu));
+    std::printf("%-52s %10.2f ms   processor %.2f ms; %.2fx Page Down, worst %.2f ms\n",
+                (name + ": thumb dropped, paint (median)").c_str(), dropped, median(dropCpu),
+                dropped / pageDown, *std::max_element(dropTimes.begin(), dropTimes.end()));
+    std::printf("    (thumb place after a drop: at most %.3f %% from the drop)\n", worstError * 100);
+}
+
 void productTable() {
     Table produto("Table1");
     produto.setDatabaseName("nota_fiscal");
@@ -172,6 +256,7 @@ void productTable() {
 
     measure("produto.db: open", [&] { produto.open(); });
     measure("produto.db: show grid, first paint", [&] { ui.show(); });
+    orderMeasured("produto.db", produto);
     measure("produto.db: 100 x paint, no move (paint alone)", [&] {
         for (int i = 0; i < kPageMoves; ++i) ui.grid->grab();
     });
@@ -182,6 +267,7 @@ void productTable() {
     });
     note(produto, "Id_Produto", *ui.grid);
     measure("produto.db: Ctrl+Home, paint", [&] { ui.press(Qt::Key_Home, Qt::ControlModifier); });
+    thumbDrops("produto.db", produto, ui);
     produto.close();
 }
 
@@ -231,6 +317,7 @@ void productList() {
 
     measure("product list query: open", [&] { query.open(); });
     measure("product list query: show grid, first paint", [&] { ui.show(); });
+    orderMeasured("product list query", query);
     measure("product list query: Ctrl+End, paint",
             [&] { ui.press(Qt::Key_End, Qt::ControlModifier); });
     note(query, "Produto", *ui.grid);
@@ -239,7 +326,71 @@ void productList() {
     });
     measure("product list query: Ctrl+Home, paint",
             [&] { ui.press(Qt::Key_Home, Qt::ControlModifier); });
+    thumbDrops("product list query", query, ui);
     measure("product list query: close", [&] { query.close(); });
+}
+
+// The product list's scroll bar on a server: the products filled there by one statement, in a
+// schema of the bench's own that drive C's connection puts first on its search path.
+void serverProductList(const QTemporaryDir& dir, const std::string& serverUri, long rows) {
+    const std::string schemaName = "grid_bench_" + std::to_string(::getpid());
+    const std::string uri = serverUri + (serverUri.find('?') == std::string::npos ? "?" : "&") +
+                            "options=-c%20search_path%3D" + schemaName;
+    engine::ServerConnection maintenance({serverUri, "notafiscal"});
+    try {
+        maintenance.exec("CREATE DATABASE nota_fiscal");
+    } catch (const std::exception&) {
+        // there already
+    }
+    engine::ServerConnection database({uri, "nota_fiscal"});
+    database.exec("CREATE SCHEMA " + schemaName);
+    struct DropSchema {
+        engine::ServerConnection& database;
+        const std::string& name;
+        ~DropSchema() {
+            try {
+                database.exec("DROP SCHEMA " + name + " CASCADE");
+            } catch (...) {
+                std::fprintf(stderr, "grid bench: schema %s left on the server\n", name.c_str());
+            }
+        }
+    } dropSchema{database, schemaName};
+
+    const QString configPath = dir.path() + "/server-engine.ini";
+    QFile config(configPath);
+    if (!config.open(QIODevice::WriteOnly | QIODevice::Text))
+        throw std::runtime_error("cannot write the engine configuration");
+    config.write("[Drives]\nC=" + QByteArray::fromStdString(uri) +
+                 "\n\n[Aliases]\nnota_fiscal=C:\\nota_fiscal\n");
+    config.close();
+    qputenv("NOTAFISCAL_ENGINE_CONFIG", configPath.toUtf8());
+    resetDefaultSession();
+
+    measure("server: create tables and fill products (setup)", [&] {
+        nfadmin::initServerDatabase({uri, "nota_fiscal"}, false);
+        const std::string n = std::to_string(rows);
+        database.exec("INSERT INTO produto (produto, descricao, valor, status) SELECT 'Produto ' || "
+                      "(i * 7919 % " + n + "), 'Descrição do produto número ' || i, "
+                      "(i % 10000) / 100.0, 1 FROM generate_series(0::bigint, " + n + " - 1) AS s(i)");
+        database.exec("ANALYZE produto");
+    });
+    {
+        Query query("Query1");
+        query.setDatabaseName("nota_fiscal");
+        query.setSql({"select * from produto", "order by produto"});
+        DataSource source;
+        source.setDataSet(&query);
+        GridWindow ui(source, dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines |
+                                  dgTabs | dgRowSelect | dgConfirmDelete | dgCancelOnExit);
+        measure("server product list: open", [&] { query.open(); });
+        measure("server product list: show grid, first paint", [&] { ui.show(); });
+        orderMeasured("server product list", query);
+        measure("server product list: Ctrl+End, paint",
+                [&] { ui.press(Qt::Key_End, Qt::ControlModifier); });
+        thumbDrops("server product list", query, ui);
+        query.close();
+    }
+    resetDefaultSession();
 }
 
 }  // namespace
@@ -274,6 +425,8 @@ int main(int argc, char** argv) {
         productTable();
         customerAddresses();
         productList();
+        if (const QByteArray server = qgetenv("GRID_BENCH_SERVER"); !server.isEmpty())
+            serverProductList(dir, server.toStdString(), rows);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "grid bench: %s\n", error.what());
         return 1;

@@ -41,4 +41,8 @@ std::optional<Record> fetch(engine::RowCursor& cursor, const Record& record) {
     return recordOf(cursor.fetch(record.id));
 }
 
+std::optional<Record> skip(engine::RowCursor& cursor, const Record& from, std::int64_t distance) {
+    return recordOf(cursor.skip(rowOf(from), distance));
+}
+
 }  // namespace cursorrecords

@@ -1,6 +1,8 @@
 #include "data_set.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "data_link.h"
 #include "data_messages.h"
@@ -75,6 +77,8 @@ void DataSet::open() {
     bof_ = true;
     eof_ = !current_;
     changedColumns_.clear();
+    sample_.reset();
+    placeAt(0, false);
     notifyActive();
 }
 
@@ -88,6 +92,8 @@ void DataSet::close() {
     insertAnchor_.reset();
     changedColumns_.clear();
     bof_ = eof_ = true;
+    sample_.reset();
+    placeAt(0, false);
     notifyActive();
 }
 
@@ -110,6 +116,7 @@ void DataSet::first() {
     current_ = doFirst();
     bof_ = true;
     eof_ = !current_;
+    placeAt(0, false);
     notifyScrolled();
     afterScroll();
 }
@@ -121,6 +128,7 @@ void DataSet::last() {
     current_ = doLast();
     eof_ = true;
     bof_ = !current_;
+    placeAt(0, true);
     notifyScrolled();
     afterScroll();
 }
@@ -152,6 +160,7 @@ int DataSet::moveBy(int distance) {
     }
     if (moved > 0) {
         current_ = std::move(rows.back());
+        placeAt(placeIndex_ + (forward != placeFromEnd_ ? moved : -moved), placeFromEnd_);
         notifyScrolled();
         afterScroll();
     }
@@ -196,7 +205,65 @@ void DataSet::resync() {
     current_ = doFirst();
     bof_ = true;
     eof_ = !current_;
+    sample_.reset();
+    placeAt(0, false);
     notifyDataSetChanged();
+    afterScroll();
+}
+
+// ---- Places in the order ------------------------------------------------------------------
+
+void DataSet::placeAt(std::int64_t index, bool fromEnd) {
+    placeIndex_ = std::max<std::int64_t>(0, index);
+    placeFromEnd_ = fromEnd;
+}
+
+std::optional<double> DataSet::place() const {
+    if (placeIndex_ == 0) return placeFromEnd_ ? 1.0 : 0.0;
+    const std::optional<std::int64_t> count = sample_.count();
+    if (!count || *count < 2) return std::nullopt;
+    const std::int64_t lastPlace = *count - 1;
+    const std::int64_t index = placeFromEnd_ ? lastPlace - placeIndex_ : placeIndex_;
+    return std::clamp(static_cast<double>(index) / static_cast<double>(lastPlace), 0.0, 1.0);
+}
+
+OrderSample::Skip DataSet::skipper() {
+    return [this](const Record& from, std::int64_t distance) { return doSkip(from, distance); };
+}
+
+std::optional<Record> DataSet::doSkip(const Record& from, std::int64_t distance) {
+    if (distance < 1 || distance > std::numeric_limits<int>::max()) return std::nullopt;
+    std::vector<Record> rows = doNext(from, static_cast<int>(distance));
+    if (static_cast<std::int64_t>(rows.size()) < distance) return std::nullopt;
+    return std::move(rows.back());
+}
+
+bool DataSet::measureOrder(std::chrono::nanoseconds budget) {
+    if (!active()) return true;
+    const auto deadline = std::chrono::steady_clock::now() + budget;
+    if (!sample_.started()) sample_.start(doFirst());
+    const OrderSample::Skip skip = skipper();
+    while (!sample_.complete() && std::chrono::steady_clock::now() < deadline) sample_.advance(skip);
+    return sample_.complete();
+}
+
+void DataSet::moveToPlace(double fraction) {
+    checkActive();
+    settleDetails();
+    settle();
+    const std::optional<std::int64_t> count = sample_.count();
+    if (!count || *count == 0 || !std::isfinite(fraction)) return;
+    const std::int64_t lastPlace = *count - 1;
+    const std::int64_t target =
+        std::clamp<std::int64_t>(std::llround(fraction * static_cast<double>(lastPlace)), 0, lastPlace);
+    if (target == 0) return first();
+    if (target == lastPlace) return last();
+    std::optional<Record> found = sample_.recordAt(target, skipper());
+    if (!found) return last();  // rows removed elsewhere since the order was measured
+    current_ = std::move(found);
+    bof_ = eof_ = false;
+    placeAt(target, false);
+    notifyScrolled();
     afterScroll();
 }
 
@@ -227,6 +294,7 @@ void DataSet::beginInsert(bool atEnd) {
         insertAnchor_.reset();
         bof_ = false;
         eof_ = true;
+        placeAt(0, true);
     } else {
         insertAnchor_ = std::move(anchor);
     }
@@ -311,6 +379,7 @@ void DataSet::post() {
         Written inserted = doInsert(buffer_);
         id = inserted.id;
         stored = std::move(inserted.stored);
+        sample_.adjustCount(1);
     } else {
         stored = doUpdate(buffer_);
     }
@@ -391,13 +460,20 @@ void DataSet::remove() {
         throw;
     }
     if (!locked) doUnlock();
+    sample_.adjustCount(-1);
 
-    if (!after.empty())
+    // The next record takes the removed one's place counted from the start; the prior one is
+    // the last.
+    if (!after.empty()) {
         current_ = std::move(after.front());
-    else if (!before.empty())
+        placeAt(placeIndex_ - (placeFromEnd_ ? 1 : 0), placeFromEnd_);
+    } else if (!before.empty()) {
         current_ = std::move(before.front());
-    else
+        placeAt(0, true);
+    } else {
         current_.reset();
+        placeAt(0, false);
+    }
     bof_ = eof_ = !current_;
     leavePending();
     notifyDataSetChanged();

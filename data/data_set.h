@@ -15,12 +15,14 @@
 
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "field.h"
+#include "order_sample.h"
 #include "record.h"
 
 class DataSource;
@@ -75,6 +77,18 @@ public:
     // record's place is before the row it was inserted at (or at the end when appended).
     std::vector<Record> neighbours(int count, bool forward);
 
+    // Where the current record stands in the order, for a scroll bar: 0 the first, 1 the last.
+    // The moves keep count of it; the middle is known once the order is measured, until then
+    // only the ends are. Writes made elsewhere shift it by as many rows.
+    std::optional<double> place() const;
+    // How many records the order holds, once measured.
+    std::optional<std::int64_t> measuredCount() const { return sample_.count(); }
+    // Measures the order a query at a time until done or `budget` is spent; true when done.
+    // A move or a new range starts it again only when the rows themselves changed.
+    bool measureOrder(std::chrono::nanoseconds budget);
+    // Moves (settling first) to the record at `fraction` (0 to 1) of the measured order.
+    void moveToPlace(double fraction);
+
     // Used by Field.
     const FieldValue& currentValue(const Field& field) const;
     void setFieldValue(Field& field, const FieldValue& value);
@@ -97,6 +111,8 @@ protected:
     virtual std::vector<Record> doNext(const Record& from, int count) = 0;
     virtual std::vector<Record> doPrior(const Record& from, int count) = 0;
     virtual std::optional<Record> doFetch(const Record& record) = 0;
+    // The record `distance` (1 or more) places after `from`; nullopt past the end.
+    virtual std::optional<Record> doSkip(const Record& from, std::int64_t distance);
     virtual void doLock(const Record&) {}
     virtual void doUnlock() {}
     // The lock with the record as doFetch() gives it; a failure leaves nothing locked.
@@ -144,6 +160,8 @@ private:
     void leavePending();      // back to browsing without writing
     // The record to stand on when `record` is gone: the next one, else the prior one.
     std::optional<Record> nearest(const Record& record);
+    void placeAt(std::int64_t index, bool fromEnd);
+    OrderSample::Skip skipper();
 
     QString name_;
     State state_ = State::Inactive;
@@ -155,4 +173,8 @@ private:
     std::optional<Record> insertAnchor_;  // inserting: the record the new one stands before
     std::vector<DataSource*> sources_;
     std::vector<DataSet*> details_;
+    // The current record's place: records before it, or after it when counted from the end.
+    std::int64_t placeIndex_ = 0;
+    bool placeFromEnd_ = false;
+    OrderSample sample_;
 };

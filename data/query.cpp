@@ -121,6 +121,10 @@ std::optional<Record> Query::doFetch(const Record& record) {
     return cursorrecords::fetch(*rows_, record);
 }
 
+std::optional<Record> Query::doSkip(const Record& from, std::int64_t distance) {
+    return cursorrecords::skip(*rows_, from, distance);
+}
+
 DataSet::Written Query::doInsert(const Record&) { throw DataError(datamsg::readOnlyDataSet(name())); }
 
 std::optional<Record> Query::doUpdate(const Record&) { throw DataError(datamsg::readOnlyDataSet(name())); }

@@ -47,6 +47,7 @@ protected:
     std::vector<Record> doNext(const Record& from, int count) override;
     std::vector<Record> doPrior(const Record& from, int count) override;
     std::optional<Record> doFetch(const Record& record) override;
+    std::optional<Record> doSkip(const Record& from, std::int64_t distance) override;
     Written doInsert(const Record& record) override;
     std::optional<Record> doUpdate(const Record& record) override;
     void doRemove(const Record& record) override;

@@ -143,6 +143,10 @@ std::optional<Record> Table::doFetch(const Record& record) {
     return cursorrecords::fetch(*cursor_, record);
 }
 
+std::optional<Record> Table::doSkip(const Record& from, std::int64_t distance) {
+    return cursorrecords::skip(*cursor_, from, distance);
+}
+
 void Table::doLock(const Record& record) { lock_ = cursor_->lock(record.id); }
 
 void Table::doUnlock() { lock_.reset(); }

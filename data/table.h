@@ -41,6 +41,7 @@ protected:
     std::vector<Record> doNext(const Record& from, int count) override;
     std::vector<Record> doPrior(const Record& from, int count) override;
     std::optional<Record> doFetch(const Record& record) override;
+    std::optional<Record> doSkip(const Record& from, std::int64_t distance) override;
     void doLock(const Record& record) override;
     void doUnlock() override;
     std::optional<Record> doLockAndFetch(const Record& record) override;

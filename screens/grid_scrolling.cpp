@@ -4,7 +4,10 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <exception>
 
 #include "data_set.h"
 #include "event_guard.h"
@@ -18,6 +21,13 @@ constexpr int scrollUp = 1;
 constexpr int scrollMiddle = 2;
 constexpr int scrollDown = 3;
 constexpr int scrollBottom = 4;
+
+// An order of more records than this shows their places on the bar.
+constexpr std::int64_t kLongOrder = 100;
+// The bar's steps over a long order: a record each up to this many, beyond it a fraction.
+constexpr std::int64_t kMostBarSteps = 10000;
+// Measuring the order takes at most this much of a pass of the event loop.
+constexpr std::chrono::milliseconds kMeasureSlice{6};
 
 }  // namespace
 
@@ -68,6 +78,33 @@ void GridScrolling::relayout() {
     ensureRows();
     updateScrollBars();
     editor_.place();
+    scheduleMeasure();
+}
+
+// The order is measured after the paint, only when its rows do not all fit on screen.
+void GridScrolling::scheduleMeasure() {
+    if (measureQueued_ || !data_.active() || data_.dataSet()->measuredCount()) return;
+    if (rows_.stale() || !rows_.hasCurrent() || (rows_.atTop() && rows_.atBottom())) return;
+    measureQueued_ = true;
+    QTimer::singleShot(0, &grid_, [this] { measureSome(); });
+}
+
+void GridScrolling::measureSome() {
+    measureQueued_ = false;
+    if (!data_.active()) return;
+    bool done = true;
+    try {
+        done = data_.dataSet()->measureOrder(kMeasureSlice);
+    } catch (const std::exception&) {
+        // The bar keeps its three places; the next layout tries again.
+        return;
+    }
+    if (done) {
+        updateVerticalBar();
+        return;
+    }
+    measureQueued_ = true;
+    QTimer::singleShot(0, &grid_, [this] { measureSome(); });
 }
 
 void GridScrolling::ensureRows() {
@@ -127,12 +164,40 @@ void GridScrolling::updateScrollBars() {
     across->setSingleStep(1);
     across->setValue(leftColumn_);
 
-    grid_.verticalScrollBar()->setValue(scrollPosition());
+    settingScrollBar_ = false;
+    updateVerticalBar();
+}
+
+bool GridScrolling::placesShown() const {
+    if (!data_.active()) return false;
+    const std::optional<std::int64_t> count = data_.dataSet()->measuredCount();
+    return count && *count > kLongOrder;
+}
+
+void GridScrolling::updateVerticalBar() {
+    QScrollBar* bar = grid_.verticalScrollBar();
+    settingScrollBar_ = true;
+    if (placesShown()) {
+        const std::int64_t count = *data_.dataSet()->measuredCount();
+        const int steps = static_cast<int>(std::min(count - 1, kMostBarSteps));
+        const double screenful = static_cast<double>(visibleRowCount()) / static_cast<double>(count);
+        bar->setRange(0, steps);
+        bar->setPageStep(std::max(1, static_cast<int>(std::lround(screenful * steps))));
+    } else {
+        bar->setRange(scrollTop, scrollBottom);
+        bar->setPageStep(1);
+    }
+    bar->setValue(scrollPosition());
     settingScrollBar_ = false;
 }
 
 int GridScrolling::scrollPosition() const {
-    if (!rows_.hasCurrent() || rows_.stale() || rows_.atTop()) return scrollTop;
+    if (!rows_.hasCurrent() || rows_.stale()) return scrollTop;
+    if (placesShown()) {
+        if (const std::optional<double> place = data_.dataSet()->place())
+            return static_cast<int>(std::lround(*place * grid_.verticalScrollBar()->maximum()));
+    }
+    if (rows_.atTop()) return scrollTop;
     return rows_.atBottom() ? scrollBottom : scrollMiddle;
 }
 
@@ -165,10 +230,14 @@ void GridScrolling::verticalBarAction(int action) {
     grid_.verticalScrollBar()->setSliderPosition(scrollPosition());
 }
 
-// The slider dropped at the top or bottom jumps there; in between it pages.
+// Over a long order the slider dropped lands on the record at its place. Otherwise, dropped at
+// the top or bottom it jumps there; in between it pages.
 void GridScrolling::verticalBarReleased() {
-    if (data_.active()) {
-        switch (grid_.verticalScrollBar()->value()) {
+    QScrollBar* bar = grid_.verticalScrollBar();
+    if (data_.active() && placesShown()) {
+        data_.dataSet()->moveToPlace(static_cast<double>(bar->value()) / std::max(1, bar->maximum()));
+    } else if (data_.active()) {
+        switch (bar->value()) {
         case scrollTop:
             data_.dataSet()->first();
             break;

@@ -2,8 +2,13 @@
 // Which rows and columns the grid shows, and its scroll bars. The rows on screen are read
 // around the current record once the data set has finished what it is doing; the grid's own
 // moves of the current record say how far they went, so its line moves with it. Sideways the
-// grid scrolls by whole columns. The vertical scroll bar tells only where the current record
-// is (top, middle or bottom) and moves it; the wheel moves it too.
+// grid scrolls by whole columns.
+//
+// The vertical scroll bar moves the current record; the wheel moves it too. Once the rows no
+// longer fit on screen, the data set's order is measured between paints; over a long order the
+// thumb then stands at the current record's place and a drag lands on the record at the place
+// it is dropped. A short order, or one not measured yet, has three places: top, middle and
+// bottom, where a drop in between pages.
 
 #include <optional>
 
@@ -46,8 +51,12 @@ private:
     void scheduleRelayout();
     void relayout();
     int scrollPosition() const;
+    bool placesShown() const;  // the thumb stands at the record's place in the order
     void verticalBarAction(int action);
     void verticalBarReleased();
+    void updateVerticalBar();
+    void scheduleMeasure();
+    void measureSome();
 
     QAbstractScrollArea& grid_;
     GridData& data_;
@@ -58,5 +67,6 @@ private:
     std::optional<int> moveHint_;  // distance of the grid's own last move, for the row window
     int leftColumn_ = 0;           // the first column shown beside the indicator
     bool relayoutQueued_ = false;
+    bool measureQueued_ = false;
     bool settingScrollBar_ = false;
 };

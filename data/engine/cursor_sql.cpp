@@ -32,6 +32,11 @@ std::string cursorQuerySql(CursorQuery query, const TableSqlNames& n) {
         if (!where.empty()) sql += " WHERE " + where;
         return sql + " ORDER BY " + order + " LIMIT " + marker();
     };
+    const auto skip = [&](const std::string& where, const std::string& order) {
+        std::string sql = "SELECT " + selectList + from + " WHERE " + where + " ORDER BY " + order;
+        const std::string offset = marker();
+        return sql + dialect.offsetThenLimit(offset, marker());
+    };
     const std::string& id = n.rowid;
     const std::string byKey = dialect.ascending(n.key) + ", " + id;
     const std::string byKeyDown = dialect.descending(n.key) + ", " + id + " DESC";
@@ -68,6 +73,21 @@ std::string cursorQuerySql(CursorQuery query, const TableSqlNames& n) {
         std::string sql = "SELECT " + selectList + plainFrom + " WHERE " + id + " = " + marker();
         if (query == CursorQuery::ByRowidInRange) sql += " AND " + n.key + " = " + marker();
         return sql + " LIMIT " + marker();
+    }
+    case CursorQuery::RangeSkip: {
+        const std::string where = n.key + " = " + marker();
+        return skip(where + " AND " + id + " > " + marker(), id);
+    }
+    case CursorQuery::RowidSkip: return skip(id + " > " + marker(), id);
+    case CursorQuery::EmptyKeySkip:
+        // The empty keys come first, so the rows beyond one are the later empty keys and then
+        // every keyed row.
+        return skip("(" + n.key + " IS NULL AND " + id + " > " + marker() + ") OR " + n.key +
+                        " IS NOT NULL",
+                    byKey);
+    case CursorQuery::KeySkip: {
+        const std::string where = "(" + n.key + ", " + id + ") > (" + marker();
+        return skip(where + ", " + marker() + ")", byKey);
     }
     case CursorQuery::Count: break;
     }

@@ -2,6 +2,7 @@
 // whose configuration names no server never loads it nor the libraries it needs (TLS,
 // Kerberos, LDAP, SASL). Each function the driver may call is defined here with libpq's own
 // declaration and forwards to the library's, resolved once; libpq-fe.h checks every signature.
+// A function the driver starts to call is added below (until then the link fails naming it).
 // A missing library is the engine's initialisation failure, with what the loader said. The
 // definitions are weak: a program that links libpq itself and watches some of its calls on
 // their way (the server benchmark counts round trips) keeps its own.
@@ -129,6 +130,10 @@ NF_FROM_LIBPQ(int, PQsendQueryPrepared,
               (PGconn * conn, const char* name, int count, const char* const* values,
                const int* lengths, const int* formats, int resultFormat),
               (conn, name, count, values, lengths, formats, resultFormat))
+NF_FROM_LIBPQ(PGresult*, PQdescribePrepared, (PGconn * conn, const char* name), (conn, name))
+NF_FROM_LIBPQ(PGresult*, PQdescribePortal, (PGconn * conn, const char* name), (conn, name))
+NF_FROM_LIBPQ(int, PQsendDescribePrepared, (PGconn * conn, const char* name), (conn, name))
+NF_FROM_LIBPQ(int, PQsendDescribePortal, (PGconn * conn, const char* name), (conn, name))
 NF_FROM_LIBPQ(int, PQsetSingleRowMode, (PGconn * conn), (conn))
 NF_FROM_LIBPQ(PGresult*, PQgetResult, (PGconn * conn), (conn))
 NF_FROM_LIBPQ(int, PQisBusy, (PGconn * conn), (conn))
@@ -158,6 +163,11 @@ NF_FROM_LIBPQ(Oid, PQftable, (const PGresult* result, int field), (result, field
 NF_FROM_LIBPQ(int, PQftablecol, (const PGresult* result, int field), (result, field))
 NF_FROM_LIBPQ(Oid, PQftype, (const PGresult* result, int field), (result, field))
 NF_FROM_LIBPQ(int, PQfformat, (const PGresult* result, int field), (result, field))
+NF_FROM_LIBPQ(int, PQfsize, (const PGresult* result, int field), (result, field))
+NF_FROM_LIBPQ(int, PQfmod, (const PGresult* result, int field), (result, field))
+NF_FROM_LIBPQ(int, PQbinaryTuples, (const PGresult* result), (result))
+NF_FROM_LIBPQ(int, PQnparams, (const PGresult* result), (result))
+NF_FROM_LIBPQ(Oid, PQparamtype, (const PGresult* result, int parameter), (result, parameter))
 NF_FROM_LIBPQ(char*, PQcmdStatus, (PGresult * result), (result))
 NF_FROM_LIBPQ(char*, PQcmdTuples, (PGresult * result), (result))
 NF_FROM_LIBPQ(Oid, PQoidValue, (const PGresult* result), (result))

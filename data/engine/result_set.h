@@ -30,6 +30,7 @@ public:
     std::vector<Row> next(const Row& from, int count) override;
     std::vector<Row> prior(const Row& from, int count) override;
     std::optional<Row> fetch(std::int64_t rowid) override;
+    std::optional<Row> skip(const Row& from, std::int64_t distance) override;
 
 private:
     std::vector<Column> columns_;

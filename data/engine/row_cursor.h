@@ -31,6 +31,9 @@ public:
     virtual std::vector<Row> next(const Row& from, int count) = 0;   // rows after `from`, in order
     virtual std::vector<Row> prior(const Row& from, int count) = 0;  // before it, nearest first
     virtual std::optional<Row> fetch(std::int64_t rowid) = 0;        // re-read; nullopt if gone
+    // The row `distance` (1 or more) places after `from`; nullopt past the end. A cursor that
+    // can pass over rows without reading them says so here; this one reads them.
+    virtual std::optional<Row> skip(const Row& from, std::int64_t distance);
 
     // Lets go of whatever still holds the database between moves (a streamed query's
     // statement); the moves go on as before. Nothing to do for other cursors.

@@ -19,6 +19,11 @@ public:
     virtual std::string descending(const std::string& key) const = 0;
     // The table of a FROM clause whose rows come in the order of `index` (quoted; empty: none).
     virtual std::string tableByIndex(const std::string& table, const std::string& index) const = 0;
+    // The end of a query that passes over `offset` rows and returns at most `limit`, the two
+    // markers bound in that order.
+    virtual std::string offsetThenLimit(const std::string& offset, const std::string& limit) const {
+        return " OFFSET " + offset + " LIMIT " + limit;
+    }
 };
 
 }  // namespace engine

@@ -30,6 +30,9 @@ enum class CursorQuery {
     FirstKeyed, LastEmptyKey,         // where the empty keys end and begin
     KeyNext, KeyPrior,                // (key, rowid) beyond (?, ?)
     ByRowid, ByRowidInRange,          // re-reading one row
+    // Passing over rows to the one at a distance (the offset is the last parameter): the
+    // order's rows beyond a row in range, by rowid, beyond an empty key, beyond (key, rowid).
+    RangeSkip, RowidSkip, EmptyKeySkip, KeySkip,
     Count
 };
 

@@ -112,6 +112,24 @@ std::optional<Row> TableCursor::fetch(std::int64_t rowid) {
     return std::move(rows.front());
 }
 
+std::optional<Row> TableCursor::skip(const Row& from, std::int64_t distance) {
+    if (distance < 1) return std::nullopt;
+    std::vector<Row> rows;
+    const Value id{from.rowid};
+    const Value passed{distance - 1};
+    if (range_) {
+        if (!isNull(*range_)) read(CursorQuery::RangeSkip, {*range_, id, passed}, 1, rows);
+    } else if (keyColumn() < 0) {
+        read(CursorQuery::RowidSkip, {id, passed}, 1, rows);
+    } else if (const Value key = keyOf(from); isNull(key)) {
+        read(CursorQuery::EmptyKeySkip, {id, passed}, 1, rows);
+    } else {
+        read(CursorQuery::KeySkip, {key, id, passed}, 1, rows);
+    }
+    if (rows.empty()) return std::nullopt;
+    return std::move(rows.front());
+}
+
 Value TableCursor::keyOf(const Row& row) {
     if (row.values.size() == columns().size()) return row.values[keyColumn()];
     // A row known only by its rowid: its key as stored.

@@ -41,6 +41,8 @@ public:
     std::vector<Row> next(const Row& from, int count) override;
     std::vector<Row> prior(const Row& from, int count) override;
     std::optional<Row> fetch(std::int64_t rowid) override;  // nullopt if gone or out of range
+    // One indexed query that passes over the rows between without reading them.
+    std::optional<Row> skip(const Row& from, std::int64_t distance) override;
 
     // Writes, each its own committed transaction. Autoincrement columns are never written: the
     // engine assigns them on insert. Returns the new row's rowid.

@@ -77,6 +77,48 @@ TEST_P(TableCursorTest, NextAndPriorWindowsFromEveryRow) {
     }
 }
 
+// Passing over rows lands where reading them would have, in every order: the index with its
+// empty keys, a detail range, row order without index; and a row deleted meanwhile still marks
+// its place.
+TEST_P(TableCursorTest, SkipLandsWhereTheNextRowsEnd) {
+    struct Order {
+        const char* name;
+        std::optional<Value> range;
+        bool indexed;
+    };
+    const Order orders[] = {
+        {"index", std::nullopt, true},
+        {"range", Value{std::int64_t{2}}, true},
+        {"row order", std::nullopt, false},
+    };
+    for (const Order& order : orders) {
+        std::unique_ptr<engine::TableCursor> walked =
+            db->openTable("item.DB", order.indexed ? "id_nota_fiscal" : "");
+        walked->setRange(order.range);
+        for (auto from = walked->first(); from;) {
+            for (const std::int64_t distance : {1, 2, 3, 5, 100}) {
+                SCOPED_TRACE(std::string(order.name) + ", from row " + std::to_string(from->rowid) +
+                             ", distance " + std::to_string(distance));
+                const std::vector<Row> read = walked->next(*from, static_cast<int>(distance));
+                const std::optional<Row> landed = walked->skip(*from, distance);
+                if (static_cast<std::int64_t>(read.size()) < distance) {
+                    EXPECT_FALSE(landed);
+                } else {
+                    ASSERT_TRUE(landed);
+                    EXPECT_EQ(landed->rowid, read.back().rowid);
+                    EXPECT_EQ(landed->values, read.back().values);
+                }
+            }
+            const auto next = walked->next(*from, 1);
+            from = next.empty() ? std::nullopt : std::optional<Row>(next.front());
+        }
+    }
+    const Row gone = *cursor->fetch(7);
+    base->exec("DELETE FROM item WHERE Id_Item = 7");
+    EXPECT_EQ(cursor->skip(gone, 2)->rowid, 2);
+    EXPECT_EQ(cursor->skip(*cursor->fetch(4), 2)->rowid, 5);  // from an empty key past the keyed rows
+}
+
 TEST_P(TableCursorTest, RangeShowsOnlyTheMatchingKeys) {
     struct Case {
         std::optional<Value> range;

@@ -1,7 +1,7 @@
 // A primary and its synchronous standby, both throwaway clusters of this test: while two
 // processes post through a drive naming both, the primary stops at once and the standby is
 // promoted. Each process meets the break as the engine's error, its next post after the
-// promotion reaches the new primary, and every post acknowledged is there.
+// promotion reaches the new primary, and every post acknowledged is there, once.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -161,7 +161,6 @@ TEST(StandbyTakeover, PostsGoOnOnThePromotedStandbyAndNoAcknowledgedRowIsLost) {
     second.stop();
 
     engine::ServerConnection newPrimary(at(standby));
-    int doubled = 0;
     for (const Poster* poster : {&first, &second}) {
         const std::vector<Step> steps = poster->steps();
         int failures = 0;
@@ -177,7 +176,9 @@ TEST(StandbyTakeover, PostsGoOnOnThePromotedStandbyAndNoAcknowledgedRowIsLost) {
         }
         EXPECT_GE(failures, 1) << "the break was met by no post";
         EXPECT_FALSE(firstFailure.empty()) << "a failure without the engine's message";
-        std::printf("the break met as: %s\n", firstFailure.c_str());
+        std::printf("%zu acknowledged (%d after the promotion), %d failed meanwhile, the first as: %s\n",
+                    acknowledged.size(), poster->acknowledgedSince(promoted), failures,
+                    firstFailure.c_str());
         ASSERT_NE(firstAfterPromotion, nullptr);
         EXPECT_EQ(firstAfterPromotion->what, "ack")
             << "the first post after the promotion failed: " << firstAfterPromotion->why;
@@ -185,10 +186,9 @@ TEST(StandbyTakeover, PostsGoOnOnThePromotedStandbyAndNoAcknowledgedRowIsLost) {
             const long long rows = std::stoll(
                 *newPrimary.exec("SELECT count(*) FROM produto WHERE produto = $1", {key}).value(0, 0));
             EXPECT_GE(rows, 1) << key << " was acknowledged, and is not on the new primary";
-            doubled += rows > 1;
+            EXPECT_LE(rows, 1) << key << " is there twice: a post that met the break was saved";
         }
     }
-    std::printf("takeover: %d rows doubled by a post again after the break\n", doubled);
 }
 
 }  // namespace

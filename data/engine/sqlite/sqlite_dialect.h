@@ -14,6 +14,9 @@ public:
     std::string tableByIndex(const std::string& table, const std::string& index) const override {
         return index.empty() ? table : table + " INDEXED BY " + index;
     }
+    std::string offsetThenLimit(const std::string& offset, const std::string& limit) const override {
+        return " LIMIT " + offset + ", " + limit;
+    }
 };
 
 }  // namespace engine
