@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test offscreen (no display needed), then runs
-# each fuzzer for a few seconds. With SANITIZE=1 (set by .ci/run) the whole suite runs a second
-# time, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, builds with every warning an error and runs every test offscreen (no
+# display needed), then runs each fuzzer for a few seconds. With SANITIZE=1 (set by .ci/run) the
+# whole suite runs a second time, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
-scripts/build.sh
+NF_WERROR=ON scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j2 "$@"
 

@@ -58,7 +58,9 @@ public:
     }
     void execute(const std::string& sql) { exec(sql); }
     // The product list's first or last screen, in the name index's order; its row count.
-    int listFirst(int rows) { return count(exec(kColumns + kByName + " LIMIT " + std::to_string(rows))); }
+    int listFirst(int rows) {
+        return count(exec(kColumns + kByName + " LIMIT " + std::to_string(rows)));
+    }
     int listLast(int rows) {
         return count(exec(kColumns + kByNameBackwards + " LIMIT " + std::to_string(rows)));
     }
@@ -69,7 +71,8 @@ private:
     static inline const std::string kColumns =
         "SELECT nf_rowid, id_produto, produto, descricao, valor, obs, status FROM produto ";
     static inline const std::string kByName = "ORDER BY produto NULLS FIRST, nf_rowid";
-    static inline const std::string kByNameBackwards = "ORDER BY produto DESC NULLS LAST, nf_rowid DESC";
+    static inline const std::string kByNameBackwards =
+        "ORDER BY produto DESC NULLS LAST, nf_rowid DESC";
     static inline const std::string kLockKeys =
         "hashtext('produto'), ($1::bigint % 2147483647)::int";
 
@@ -80,8 +83,9 @@ private:
         values.insert(values.end(), texts.begin(), texts.end());
         std::vector<const char*> pointers;
         for (const std::string& value : values) pointers.push_back(value.c_str());
-        Result result(PQexecParams(connection_.get(), sql.c_str(), static_cast<int>(pointers.size()),
-                                   nullptr, pointers.data(), nullptr, nullptr, 0),
+        Result result(PQexecParams(connection_.get(), sql.c_str(),
+                                   static_cast<int>(pointers.size()), nullptr, pointers.data(),
+                                   nullptr, nullptr, 0),
                       &PQclear);
         const ExecStatusType status = PQresultStatus(result.get());
         if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)

@@ -1,18 +1,19 @@
 // The invoice report against plain programs doing the same work, in one run. For invoices of
-// 100, 1,000 and 10,000 items (a database made in a temporary folder), each job runs in a
+// 100, 10,000 and 100,000 items (a database made in a temporary folder), each job runs in a
 // process of its own so its peak memory is its own:
 //   pdf        nfadmin report N --pdf: the band engine's run to a PDF file
-//   text       nfadmin report N --text
 //   base-pdf   a plain QPainter on QPdfWriter, reading the join with the sqlite3 C API, painting
 //              the same texts with the same fonts at the same places over the same white boxes,
 //              one drawText per text, on the same number of Letter pages
-//   base-text  the sqlite3 C API reading the same join into text
-// Each pair of jobs runs five times, report and baseline in turn; it prints the median time,
-// the peak resident memory and the file size of each, and the ratios of the report to its
-// baseline. Run: build/bench/report_bench [ITEMS...]   (TMPDIR for the folder)
+//   preview    the print screen's preview window (offscreen) produced to its last page
+//   text       the nfadmin program itself, report N --text, timed as a whole process
+//   sqlite3    the sqlite3 shell printing the same join, timed as a whole process
+// Each pair of jobs runs in turn, ROUNDS times (default 5); it prints the median time, the
+// peak resident memory and the file size of each, and the ratios of the report to its
+// baseline. Run: build/bench/report_bench [--rounds N] [ITEMS...]   (TMPDIR for the folder)
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -36,6 +37,10 @@
 #include "engine/config.h"
 #include "engine/sqlite/sqlite_storage.h"
 #include "invoice_layout.h"
+#include "invoice_report.h"
+#include "preview_window.h"
+#include "query.h"
+#include "report_preview.h"
 #include "report_command.h"
 #include "report_query.h"
 #include "text_metrics.h"
@@ -97,22 +102,6 @@ void makeInvoice(const std::string& folder, int items) {
 std::string reportSql() { return report::requestStatement("1").join('\n').toStdString(); }
 
 // ---- the baselines ---------------------------------------------------------------------------
-
-void baseText(const std::string& folder, const std::string& out) {
-    FILE* file = std::fopen(out.c_str(), "w");
-    if (!file) fail("cannot write " + out);
-    double total = 0;
-    Sqlite(databaseFile(folder)).each(reportSql(), [&](sqlite3_stmt* row) {
-        const double quantity = sqlite3_column_double(row, 9);
-        const double price = sqlite3_column_double(row, 11);
-        total += price * quantity;
-        std::fprintf(file, "%g\t%s\tR$ %.2f\t%g\n", quantity,
-                     reinterpret_cast<const char*>(sqlite3_column_text(row, 10)), price,
-                     sqlite3_column_double(row, 12));
-    });
-    std::fprintf(file, "R$ %.2f\n", total);
-    std::fclose(file);
-}
 
 // Paints the invoice as a plain program would: every box's white area, then its text with one
 // drawText, bands placed by the same heights and the same page breaks.
@@ -193,26 +182,43 @@ private:
 
 // ---- one job in this process -----------------------------------------------------------------
 
+// The print screen's preview of invoice 1, produced to its end and then closed.
+void preview() {
+    Query query(QStringLiteral("Query1"));
+    report::InvoiceReport invoice(query);
+    invoice.openInvoice(QStringLiteral("1"));
+    report::ReportPreview preview(invoice);
+    int pages = 0;
+    QObject::connect(&preview, &report::ReportPreview::previewReady, [&pages](report::PreviewWindow* window) {
+        pages = window->pageCount();
+        window->close();
+    });
+    preview.preview();
+    std::printf("preview: %d pages\n", pages);
+}
+
 int runJob(const std::string& job, const std::string& folder, const std::string& out) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "report_bench";
     static char* argv[] = {name, nullptr};
-    QGuiApplication application(argc, argv);
+    // The preview needs widgets; the other jobs make what nfadmin makes.
+    std::unique_ptr<QGuiApplication> application =
+        job == "preview" ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QGuiApplication>(argc, argv);
     resetDefaultSession([folder] {
         engine::EngineConfig config;
         config.aliases["nota_fiscal"] = folder;
         return config;
     });
     const auto start = Clock::now();
-    if (job == "pdf" || job == "text") {
-        if (reportCommand({"1", job == "pdf" ? "--pdf" : "--text", out}) != 0) fail("nfadmin report failed");
-    } else if (job == "base-pdf") {
+    if (job == "pdf") {
+        if (reportCommand({"1", "--pdf", out}) != 0) fail("nfadmin report failed");
+    } else if (job == "preview") {
+        preview();
+    } else {
         BasePdf pdf(out);
         pdf.run(folder);
         std::printf("base-pdf: %d pages\n", pdf.pages());
-    } else {
-        baseText(folder, out);
     }
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     std::fprintf(stderr, "TIME %.3f\n", ms);
@@ -225,17 +231,25 @@ struct Result {
     double sizeMb = 0;
 };
 
-// Runs a job in a child process; its time is what the child measured, its memory the child's peak.
-Result measure(const char* self, const std::string& job, const std::string& folder, const std::string& out) {
+// Runs `command` in a child process with `environment` added, its output to `out` when given.
+// Its time is what the child measured (a line "TIME ms" on its stderr) or, for a whole process,
+// from its start to its end as this process sees them; its memory is the child's peak.
+Result measure(const std::vector<std::string>& command, const std::string& out, bool wholeProcess,
+               const std::vector<std::string>& environment = {}, const std::string& stdoutFile = {}) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) fail("pipe");
     std::fflush(stdout);
+    const auto start = Clock::now();
     const pid_t child = fork();
     if (child == 0) {
         dup2(pipeFds[1], 2);
         close(pipeFds[0]);
-        freopen("/dev/null", "w", stdout);
-        execl(self, self, "--job", job.c_str(), folder.c_str(), out.c_str(), static_cast<char*>(nullptr));
+        if (!freopen(stdoutFile.empty() ? "/dev/null" : stdoutFile.c_str(), "w", stdout)) _exit(126);
+        for (const std::string& variable : environment) putenv(const_cast<char*>(variable.c_str()));
+        std::vector<char*> argv;
+        for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     close(pipeFds[1]);
@@ -246,16 +260,15 @@ Result measure(const char* self, const std::string& job, const std::string& fold
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) fail(job + " failed: " + output);
+    const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) fail(command.front() + " failed: " + output);
     Result result;
     const std::size_t at = output.find("TIME ");
-    if (at != std::string::npos) result.ms = std::atof(output.c_str() + at + 5);
+    result.ms = wholeProcess ? elapsed : at != std::string::npos ? std::atof(output.c_str() + at + 5) : 0;
     result.peakMb = usage.ru_maxrss / 1024.0;
     result.sizeMb = QFileInfo(QString::fromStdString(out)).size() / 1e6;
     return result;
 }
-
-constexpr int kRounds = 5;
 
 // The median time; the largest peak memory; the file size (the same every round).
 Result median(std::vector<Result> rounds) {
@@ -265,47 +278,94 @@ Result median(std::vector<Result> rounds) {
     return result;
 }
 
+// Whether the sqlite3 shell can be run.
+bool haveSqliteShell() {
+    return std::system("sqlite3 -version > /dev/null 2>&1") == 0;
+}
+
+struct Row {
+    const char* job;
+    Result result;
+};
+
+void print(int items, const Row& report, const Row& baseline) {
+    std::printf("%7d  %-9s %10.1f %10.1f %10.3f\n", items, report.job, report.result.ms, report.result.peakMb,
+                report.result.sizeMb);
+    std::printf("%7d  %-9s %10.1f %10.1f %10.3f   time %.2fx, peak %+.1f MB\n", items, baseline.job,
+                baseline.result.ms, baseline.result.peakMb, baseline.result.sizeMb,
+                report.result.ms / baseline.result.ms, report.result.peakMb - baseline.result.peakMb);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "--job") == 0) return runJob(argv[2], argv[3], argv[4]);
     const bench::CommandLine words(
         "report_bench",
-        "Usage: report_bench [ITEMS...]\n"
-        "ITEMS: an invoice's items, at least 1 each; default 100 1000 10000.\n"
+        "Usage: report_bench [--rounds N] [ITEMS...]\n"
+        "ITEMS: an invoice's items, at least 1 each; default 100 10000 100000.\n"
+        "N: how many times each pair of jobs runs, at least 1; default 5.\n"
         "The databases and files go to a temporary folder under TMPDIR.\n",
         argc, argv);
     std::vector<int> counts;
-    for (int i = 1; i < argc; ++i) counts.push_back(words.number(argv[i], "ITEMS", 1));
-    if (counts.empty()) counts = {100, 1000, 10000};
+    int rounds = 5;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--rounds") == 0) {
+            if (i + 1 == argc) words.refuse("--rounds needs a number");
+            rounds = words.number(argv[++i], "ROUNDS", 1);
+        } else {
+            counts.push_back(words.number(argv[i], "ITEMS", 1));
+        }
+    }
+    if (counts.empty()) counts = {100, 10000, 100000};
+    const bool sqliteShell = haveSqliteShell();
+    if (!sqliteShell) std::printf("no sqlite3 shell: the text export runs without its baseline\n");
 
     QTemporaryDir root(QDir::tempPath() + "/report_bench_XXXXXX");
     if (!root.isValid()) fail("no temporary folder");
+    const std::string self = argv[0];
     std::printf("%7s  %-9s %10s %10s %10s   %-28s\n", "items", "job", "time ms", "peak MB", "file MB",
                 "report / baseline");
-    std::vector<double> peaks[2];
+    std::vector<double> peaks[3];
     for (int items : counts) {
         const std::string folder = root.filePath(QString("invoice%1").arg(items)).toStdString();
         makeInvoice(folder, items);
-        const std::string base = root.filePath(QString("out%1").arg(items)).toStdString();
-        for (const char* kind : {"pdf", "text"}) {
-            const std::string suffix = std::strcmp(kind, "pdf") == 0 ? ".pdf" : ".txt";
-            std::vector<Result> reports, plains;
-            for (int round = 0; round < kRounds; ++round) {
-                reports.push_back(measure(argv[0], kind, folder, base + suffix));
-                plains.push_back(measure(argv[0], std::string("base-") + kind, folder, base + "-base" + suffix));
-            }
-            const Result report = median(reports);
-            const Result plain = median(plains);
-            std::printf("%7d  %-9s %10.1f %10.1f %10.3f\n", items, kind, report.ms, report.peakMb, report.sizeMb);
-            std::printf("%7d  %-9s %10.1f %10.1f %10.3f   time %.2fx, size %.2fx\n", items,
-                        (std::string("base-") + kind).c_str(), plain.ms, plain.peakMb, plain.sizeMb,
-                        report.ms / plain.ms, report.sizeMb / plain.sizeMb);
-            peaks[suffix == ".pdf" ? 0 : 1].push_back(report.peakMb);
+        const std::string config = root.filePath(QString("engine%1.ini").arg(items)).toStdString();
+        if (FILE* file = std::fopen(config.c_str(), "w")) {
+            std::fprintf(file, "[Aliases]\nnota_fiscal=%s\n", folder.c_str());
+            std::fclose(file);
         }
+        const std::vector<std::string> environment{"NOTAFISCAL_ENGINE_CONFIG=" + config,
+                                                   "QT_QPA_PLATFORM=offscreen"};
+        const std::string base = root.filePath(QString("out%1").arg(items)).toStdString();
+        auto job = [&](const char* name, const std::string& out) {
+            return measure({self, "--job", name, folder, out}, out, false);
+        };
+        std::vector<Result> pdf, basePdf, preview, text, shell;
+        for (int round = 0; round < rounds; ++round) {
+            pdf.push_back(job("pdf", base + ".pdf"));
+            basePdf.push_back(job("base-pdf", base + "-base.pdf"));
+            preview.push_back(job("preview", base + ".none"));
+            text.push_back(measure({NF_NFADMIN, "report", "1", "--text", base + ".txt"}, base + ".txt", true,
+                                   environment));
+            if (sqliteShell)
+                shell.push_back(measure({"sqlite3", databaseFile(folder), reportSql()}, base + "-shell.txt", true,
+                                        {}, base + "-shell.txt"));
+        }
+        const Row basePdfRow{"base-pdf", median(basePdf)};
+        print(items, {"pdf", median(pdf)}, basePdfRow);
+        print(items, {"preview", median(preview)}, basePdfRow);
+        if (sqliteShell)
+            print(items, {"text", median(text)}, {"sqlite3", median(shell)});
+        else
+            std::printf("%7d  %-9s %10.1f %10.1f\n", items, "text", median(text).ms, median(text).peakMb);
+        peaks[0].push_back(median(pdf).peakMb);
+        peaks[1].push_back(median(preview).peakMb);
+        peaks[2].push_back(median(text).peakMb);
     }
     if (counts.size() > 1)
-        std::printf("peak memory growth from %d to %d items: pdf %+.1f MB, text %+.1f MB\n", counts.front(),
-                    counts.back(), peaks[0].back() - peaks[0].front(), peaks[1].back() - peaks[1].front());
+        std::printf("peak memory growth from %d to %d items: pdf %+.1f MB, preview %+.1f MB, text %+.1f MB\n",
+                    counts.front(), counts.back(), peaks[0].back() - peaks[0].front(),
+                    peaks[1].back() - peaks[1].front(), peaks[2].back() - peaks[2].front());
     return 0;
 }

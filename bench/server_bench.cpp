@@ -51,10 +51,10 @@
 
 namespace {
 
-// Every command the engine (or the plain program) sends a server is one PQexecParams, one round
-// trip; a connection is one PQconnectdbParams (or PQconnectdb), the handshake, start-up and
-// authentication exchange (a few round trips). The definitions below count them on the way to
-// libpq's own.
+// Each round trip to a server is one PQexecParams or PQexec, or one pipelined batch, which ends
+// with its PQpipelineSync; a connection is one PQconnectdbParams (or PQconnectdb), the
+// handshake, start-up and authentication exchange (a few round trips). The definitions below
+// count them on the way to libpq's own.
 long long serverCommands = 0;
 long long serverConnections = 0;
 
@@ -71,6 +71,18 @@ extern "C" PGresult* PQexecParams(PGconn* connection, const char* command, int c
     static const auto own = libpqOwn<decltype(&PQexecParams)>("PQexecParams");
     ++serverCommands;
     return own(connection, command, count, types, values, lengths, formats, resultFormat);
+}
+
+extern "C" PGresult* PQexec(PGconn* connection, const char* command) {
+    static const auto own = libpqOwn<decltype(&PQexec)>("PQexec");
+    ++serverCommands;
+    return own(connection, command);
+}
+
+extern "C" int PQpipelineSync(PGconn* connection) {
+    static const auto own = libpqOwn<decltype(&PQpipelineSync)>("PQpipelineSync");
+    ++serverCommands;
+    return own(connection);
 }
 
 extern "C" PGconn* PQconnectdbParams(const char* const* keywords, const char* const* values,
@@ -285,7 +297,9 @@ std::vector<Step> steps() {
              const auto top = s.list->first();
              expect(top && s.list->next(*top, 19).size() == 19, "product list first screen");
          },
-         [](PlainSession& s) { expect(s.server->listFirst(20) == 20, "product list first screen"); }},
+         [](PlainSession& s) {
+             expect(s.server->listFirst(20) == 20, "product list first screen");
+         }},
         {"product list: Ctrl+End (Last, 19 before it)", Count::One,
          [](EngineSession& s) {
              const auto end = s.list->last();
@@ -296,7 +310,9 @@ std::vector<Step> steps() {
          [](EngineSession& s) {
              expect(s.storage->select(reportQuery)->size() == kReportItems, "report rows");
          },
-         [](PlainSession& s) { expect(s.server->select(reportQuery) == kReportItems, "report rows"); }},
+         [](PlainSession& s) {
+             expect(s.server->select(reportQuery) == kReportItems, "report rows");
+         }},
     };
 }
 
@@ -312,7 +328,8 @@ struct Figures {
 // Times every step of one session whose work `workOf` picks, counting round trips by `trips`.
 template <typename Session>
 void runRound(Figures& figures, const std::vector<Step>& steps, Session& session,
-              std::function<void(Session&)> Step::*workOf, const std::function<long long()>& trips) {
+              std::function<void(Session&)> Step::*workOf,
+              const std::function<long long()>& trips) {
     figures.times.resize(steps.size());
     figures.trips.resize(steps.size());
     for (std::size_t k = 0; k < steps.size(); ++k) {
@@ -370,7 +387,7 @@ void printStorages(const std::vector<Step>& steps, const Figures& sqlite, const 
                     socket.engine.trips[k].c_str());
 }
 
-void printAgainstPlain(const std::vector<Step>& steps, const std::vector<const Route*>& routes) {
+void printAgainstPlain(const std::vector<Step>& steps, const std::vector<Route*>& routes) {
     std::printf("\nThe engine against plain libpq (the fewest statements):\n\n"
                 "| step (time per action) | round trips: engine / plain |");
     for (const Route* route : routes)
@@ -479,7 +496,7 @@ int run(long products, int rounds) {
     Route overVpn{"20 ms", lineUri(vpn), "", {5, 3}, turnsOf(vpn), {}, {}, milliseconds(60)};
     std::vector<Route*> routes{&socket, &tcp, &overLan, &overVpn};
     for (Route* route : routes) route->plainUri = plainUri(route->database);
-    const std::vector<const Route*> againstPlain{&overLan, &overVpn};
+    const std::vector<Route*> againstPlain{&overLan, &overVpn};
 
     const std::string configHome = dir.path().toStdString() + "/config";
     writeAliases(configHome, folder, cluster.overSocket(kBenchDatabase));
@@ -492,31 +509,42 @@ int run(long products, int rounds) {
         // The programs and routes of a round, in an order that turns round by round.
         std::vector<std::function<void()>> runs;
         runs.push_back([&] {
-            EngineSession session{products, {}, [&] { return std::make_unique<engine::SqliteStorage>(folder); }, {}, {}, {}, {}};
+            EngineSession session{products, {},
+                                  [&] { return std::make_unique<engine::SqliteStorage>(folder); },
+                                  {}, {}, {}, {}};
             runRound(sqlite, all, session, &Step::engine, commands);
         });
         for (Route* route : routes) {
             runs.push_back([&all, route, products] {
-                EngineSession session{products, route->repeats,
-                                      [route]() -> std::unique_ptr<engine::Storage> {
-                                          return std::make_unique<engine::ServerStorage>(route->database);
-                                      },
-                                      {}, {}, {}, {}};
+                const auto open = [route]() -> std::unique_ptr<engine::Storage> {
+                    return std::make_unique<engine::ServerStorage>(route->database);
+                };
+                EngineSession session{products, route->repeats, open, {}, {}, {}, {}};
                 runRound(route->engine, all, session, &Step::engine, route->trips);
                 session = {};
                 std::this_thread::sleep_for(route->quiet);
             });
+        }
+        for (Route* route : againstPlain) {
             runs.push_back([&all, route, products] {
-                PlainSession session{products, route->repeats,
-                                     [route] { return std::make_unique<PlainServer>(route->plainUri); },
-                                     {}, 0};
+                const auto open = [route] {
+                    return std::make_unique<PlainServer>(route->plainUri);
+                };
+                PlainSession session{products, route->repeats, open, {}, 0};
                 runRound(route->plain, all, session, &Step::plain, route->trips);
                 session = {};
                 std::this_thread::sleep_for(route->quiet);
             });
         }
-        runs.push_back([&] { sqliteReports.push_back(reportProcess("nf_sqlite", configHome, reportFile)); });
-        runs.push_back([&] { serverReports.push_back(reportProcess("nf_server", configHome, reportFile)); });
+        // The report processes are short and vary most: three of each a round.
+        for (int i = 0; i < 3; ++i) {
+            runs.push_back([&] {
+                sqliteReports.push_back(reportProcess("nf_sqlite", configHome, reportFile));
+            });
+            runs.push_back([&] {
+                serverReports.push_back(reportProcess("nf_server", configHome, reportFile));
+            });
+        }
         for (std::size_t i = 0; i < runs.size(); ++i) runs[(i + round) % runs.size()]();
     }
     printStorages(all, sqlite, socket, tcp);

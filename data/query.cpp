@@ -86,6 +86,15 @@ void Query::doOpen() {
     rows_ = std::move(rows);
 }
 
+void Query::openStreamed() {
+    streamed_ = true;
+    struct Reset {
+        bool& streamed;
+        ~Reset() { streamed = false; }
+    } reset{streamed_};
+    open();
+}
+
 void Query::releaseRows() {
     if (rows_) rows_->release();
 }

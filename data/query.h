@@ -4,7 +4,7 @@
 // case); execSQL runs a statement that returns no rows. Changing the lines closes the query.
 // A table's rows in the order of an indexed column are read a screen at a time by keyset;
 // any other result is read whole when the query opens, into a temporary file rather than
-// memory. Either way no statement stays open, unless the query is streamed (setStreamed).
+// memory. Either way no statement stays open, unless the query is streamed (openStreamed).
 
 #include <QStringList>
 #include <memory>
@@ -31,12 +31,11 @@ public:
     void execSQL();
     bool modifiable() const override { return false; }
 
-    // Streamed, the next opens read the result as the moves reach its rows instead of whole,
-    // and hold its statement (on a server, the connection) until the last row is read, the
-    // query closes or releaseRows() is called. Whoever walks a streamed query releases it
-    // before letting the event loop run, so a reader never holds up a writer.
-    void setStreamed(bool streamed) { streamed_ = streamed; }
-    bool streamed() const { return streamed_; }
+    // Opens as open() does, but the result is read as the moves reach its rows instead of
+    // whole, holding its statement (on a server, the connection) until the last row is read,
+    // the query closes or releaseRows() is called. Whoever opens a query so releases it before
+    // letting the event loop run, so a reader never holds up a writer. Later opens read whole.
+    void openStreamed();
     // Reads the rows not yet read and lets go of the statement; the moves go on as before.
     void releaseRows();
 

@@ -13,7 +13,7 @@ packages=(
   libgtest-dev libgmock-dev
   fonts-liberation
   poppler-utils
-  xvfb x11-utils
+  xvfb x11-utils libxcb1-dev
   qt6-translations-l10n
   desktop-file-utils appstream file man-db
   dpkg-dev

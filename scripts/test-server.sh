@@ -7,7 +7,15 @@
 #                                             create databases) and its database notafiscal;
 #                                             with PORT, on that port and also on TCP at
 #                                             127.0.0.1 (the benchmark compares the two)
-#   scripts/test-server.sh stop SOCKET_DIR    stop the server and remove everything it made
+#   scripts/test-server.sh standby SOCKET_DIR PRIMARY_SOCKET_DIR
+#                                             a streaming standby of the server started in
+#                                             PRIMARY_SOCKET_DIR (pg_basebackup -R), listening on
+#                                             a Unix socket in SOCKET_DIR; from then on every
+#                                             commit on the primary waits for the standby to have
+#                                             it (synchronous commit)
+#   scripts/test-server.sh promote SOCKET_DIR  make the standby in SOCKET_DIR a primary
+#   scripts/test-server.sh stop SOCKET_DIR    stop the server at once (-m immediate, as a crash
+#                                             does) and remove everything it made
 # The server does not flush its commits to disk unless TEST_SERVER_FSYNC=on (the benchmark sets
 # it, so that a commit costs what it costs on a real server). As root the cluster belongs to
 # the postgres user (initdb refuses root). Without the server binaries, start says so and
@@ -32,8 +40,34 @@ stop() {
   rm -rf "$state" "$socket_dir"
 }
 
+psql_at() { "$bindir/psql" -X -q -A -t -v ON_ERROR_STOP=1 -h "$1" -p "$port" -U postgres -d postgres -c "$2"; }
+
 case $action in
 stop) stop ;;
+standby)
+  primary=${3:?socket folder of the primary}
+  port=5432
+  stop
+  mkdir -p "$socket_dir"
+  chmod 0777 "$socket_dir"
+  "${as_owner[@]}" "$bindir/pg_basebackup" -h "$primary" -p "$port" -U postgres -D "$state" -R \
+    --checkpoint=fast --wal-method=stream
+  "${as_owner[@]}" "$bindir/pg_ctl" -D "$state" -l "$state/server.log" -w \
+    -o "-c listen_addresses='' -c port=$port -c unix_socket_directories='$socket_dir' -c fsync=$fsync" \
+    start >/dev/null
+  # Only now, so that the standby's copy of the settings asks for no standby of its own.
+  psql_at "$primary" "ALTER SYSTEM SET synchronous_standby_names = '*'" >/dev/null
+  psql_at "$primary" "SELECT pg_reload_conf()" >/dev/null
+  for _ in $(seq 300); do
+    [ "$(psql_at "$primary" "SELECT count(*) FROM pg_stat_replication WHERE sync_state = 'sync'")" = 1 ] && exit 0
+    sleep 0.1
+  done
+  echo "the standby did not catch up with the primary within 30 s" >&2
+  exit 1
+  ;;
+promote)
+  "${as_owner[@]}" "$bindir/pg_ctl" -D "$state" -w promote >/dev/null
+  ;;
 start)
   if [ ! -x "$bindir/initdb" ] || [ ! -x "$bindir/pg_ctl" ]; then
     echo "PostgreSQL server binaries not found (install the postgresql package)" >&2
@@ -52,5 +86,9 @@ start)
   psql -c "CREATE ROLE notafiscal LOGIN CREATEDB"
   psql -c "CREATE DATABASE notafiscal OWNER notafiscal"
   ;;
-*) echo "usage: $0 start SOCKET_DIR [PORT] | stop SOCKET_DIR" >&2; exit 2 ;;
+*)
+  echo "usage: $0 start SOCKET_DIR [PORT] | standby SOCKET_DIR PRIMARY_SOCKET_DIR |" \
+    "promote SOCKET_DIR | stop SOCKET_DIR" >&2
+  exit 2
+  ;;
 esac

@@ -82,5 +82,10 @@ inline std::string serverUnreachable(const std::string& database) {
 inline std::string serverConnectionLost(const std::string& database) {
     return "The connection to the database " + database + " on its server was lost";
 }
+// The client library is opened only when the configuration names a server.
+inline std::string serverLibraryMissing(const std::string& why) {
+    return "The PostgreSQL client library could not be loaded (" + why +
+           "); install the package libpq5 to reach a database on a server";
+}
 
 }  // namespace engine::texts

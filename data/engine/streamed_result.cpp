@@ -9,8 +9,10 @@ StreamedResult::~StreamedResult() = default;
 
 void StreamedResult::readOne() {
     try {
+        lastAtHand_ = false;
         if (stream_->next(reading_)) {
             kept_.append(reading_);
+            lastAtHand_ = true;
             return;
         }
     } catch (...) {
@@ -64,7 +66,10 @@ std::vector<Row> StreamedResult::prior(const Row& from, int count) {
 
 std::optional<Row> StreamedResult::fetch(std::int64_t rowid) {
     if (!reach(rowid)) return std::nullopt;
-    return Row{rowid, kept_.row(static_cast<std::size_t>(rowid))};
+    const auto index = static_cast<std::size_t>(rowid);
+    // The row just read is still at hand: a walk forward reads nothing back.
+    if (lastAtHand_ && index + 1 == kept_.size()) return Row{rowid, reading_};
+    return Row{rowid, kept_.row(index)};
 }
 
 }  // namespace engine

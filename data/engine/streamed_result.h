@@ -44,6 +44,7 @@ private:
     std::unique_ptr<RowStream> stream_;
     SpilledRows kept_;
     std::vector<Value> reading_;
+    bool lastAtHand_ = false;  // reading_ holds the last kept row
     std::exception_ptr failure_;  // the stream's failure, met again past the kept rows
 };
 

@@ -56,6 +56,9 @@ public:
     virtual ~TableAccess() = default;
 
     const TableShape& shape() const { return shape_; }
+    // Rows a move to the first or last row reads beyond it, for a screen of rows that follows
+    // at once: worth it where each query is a round trip over a network, 0 elsewhere.
+    virtual int readAhead() const { return 0; }
 
     // Runs `query` with `params` bound in order, appending at most `limit` rows to `out`.
     virtual void read(CursorQuery query, const std::vector<Value>& params, int limit,

@@ -7,6 +7,12 @@
 #include "engine_texts.h"
 
 namespace engine {
+namespace {
+
+// How long rows read ahead answer moves: the moment a screen takes to ask for its rows.
+constexpr std::chrono::milliseconds kReadAheadLife{500};
+
+}  // namespace
 
 TableCursor::TableCursor(std::unique_ptr<TableAccess> access, bool readOnly)
     : access_(std::move(access)), readOnly_(readOnly) {}
@@ -23,25 +29,47 @@ void TableCursor::setRange(std::optional<Value> value) {
         throw EngineError(code::kIndexMissing,
                           {"Table '" + tableName() + "' is opened without an index and has no range"});
     range_ = std::move(value);
+    readAhead_.reset();
+}
+
+std::optional<Row> TableCursor::end(CursorQuery whole, CursorQuery inRange, bool first) {
+    readAhead_.reset();
+    const int ahead = access_->readAhead();
+    std::vector<Row> rows;
+    if (!range_) read(whole, {}, 1 + ahead, rows);
+    else if (!isNull(*range_)) read(inRange, {*range_}, 1 + ahead, rows);
+    if (rows.empty()) return std::nullopt;
+    if (ahead > 0) {
+        readAhead_ = ReadAhead{rows.front(), first, {rows.begin() + 1, rows.end()},
+                               static_cast<int>(rows.size()) < 1 + ahead,
+                               std::chrono::steady_clock::now()};
+    }
+    return std::move(rows.front());
 }
 
 std::optional<Row> TableCursor::first() {
-    std::vector<Row> rows;
-    if (!range_) read(CursorQuery::First, {}, 1, rows);
-    else if (!isNull(*range_)) read(CursorQuery::RangeFirst, {*range_}, 1, rows);
-    if (rows.empty()) return std::nullopt;
-    return std::move(rows.front());
+    return end(CursorQuery::First, CursorQuery::RangeFirst, true);
 }
 
 std::optional<Row> TableCursor::last() {
-    std::vector<Row> rows;
-    if (!range_) read(CursorQuery::Last, {}, 1, rows);
-    else if (!isNull(*range_)) read(CursorQuery::RangeLast, {*range_}, 1, rows);
-    if (rows.empty()) return std::nullopt;
-    return std::move(rows.front());
+    return end(CursorQuery::Last, CursorQuery::RangeLast, false);
+}
+
+std::optional<std::vector<Row>> TableCursor::readAheadBeyond(const Row& from, int count,
+                                                             bool forward) const {
+    if (!readAhead_ || from.rowid != readAhead_->edge.rowid ||
+        from.values != readAhead_->edge.values ||
+        std::chrono::steady_clock::now() - readAhead_->readAt > kReadAheadLife)
+        return std::nullopt;
+    if (forward != readAhead_->first || count <= 0) return std::vector<Row>{};  // none beyond
+    const auto& rows = readAhead_->rows;
+    if (count > static_cast<int>(rows.size()) && !readAhead_->complete) return std::nullopt;
+    return std::vector<Row>(rows.begin(),
+                            rows.begin() + std::min(count, static_cast<int>(rows.size())));
 }
 
 std::vector<Row> TableCursor::next(const Row& from, int count) {
+    if (auto known = readAheadBeyond(from, count, true)) return std::move(*known);
     std::vector<Row> rows;
     const Value id{from.rowid};
     if (range_) {
@@ -58,6 +86,7 @@ std::vector<Row> TableCursor::next(const Row& from, int count) {
 }
 
 std::vector<Row> TableCursor::prior(const Row& from, int count) {
+    if (auto known = readAheadBeyond(from, count, false)) return std::move(*known);
     std::vector<Row> rows;
     const Value id{from.rowid};
     if (range_) {
@@ -74,6 +103,7 @@ std::vector<Row> TableCursor::prior(const Row& from, int count) {
 }
 
 std::optional<Row> TableCursor::fetch(std::int64_t rowid) {
+    readAhead_.reset();  // a re-read asks for the rows as they are now
     std::vector<Row> rows;
     if (!range_) read(CursorQuery::ByRowid, {Value{rowid}}, 1, rows);
     else if (!isNull(*range_))
@@ -145,6 +175,7 @@ std::int64_t TableCursor::insert(const std::vector<Value>& values) {
 
 WrittenRow TableCursor::insertRow(const std::vector<Value>& values) {
     requireModifiable();
+    readAhead_.reset();
     const std::vector<int> written = writtenColumns(values);
     std::vector<Value> params;
     for (int i : written) params.push_back(values[i]);
@@ -161,6 +192,7 @@ std::optional<Row> TableCursor::update(std::int64_t rowid, const std::vector<Val
                                        const std::vector<int>& changedColumns,
                                        const RecordLock* releasing) {
     requireModifiable();
+    readAhead_.reset();
     const std::vector<int> writable = writtenColumns(values);
     std::vector<int> written;
     std::vector<Value> params;
@@ -177,6 +209,7 @@ std::optional<Row> TableCursor::update(std::int64_t rowid, const std::vector<Val
 
 void TableCursor::remove(std::int64_t rowid, const RecordLock* releasing) {
     requireModifiable();
+    readAhead_.reset();
     access_->remove(rowid, releasing);
 }
 

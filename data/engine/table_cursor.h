@@ -6,6 +6,7 @@
 // Order: by the index's first column then rowid (empty keys first), or by rowid without index.
 // A range restricts the rows to those whose first index column equals a value (detail tables).
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -78,10 +79,27 @@ private:
     std::vector<int> writtenColumns(const std::vector<Value>& values) const;
 
     void read(CursorQuery query, const std::vector<Value>& params, int limit, std::vector<Row>& out);
+    // The first or last row, with the storage's read-ahead kept beside it.
+    std::optional<Row> end(CursorQuery whole, CursorQuery inRange, bool first);
+    // The rows the read-ahead already holds beyond `from`, toward `forward`; nullopt when it
+    // cannot tell (another row, too old, too few rows).
+    std::optional<std::vector<Row>> readAheadBeyond(const Row& from, int count, bool forward) const;
 
     std::unique_ptr<TableAccess> access_;
     bool readOnly_ = false;
     std::optional<Value> range_;
+
+    // Rows read beyond the first (or last) row in the same query. They answer the moves from
+    // that row for a moment only, and never after a write or a re-read, so a later move sees
+    // what others wrote meanwhile.
+    struct ReadAhead {
+        Row edge;               // the first or last row
+        bool first = true;      // which: nothing lies before the first, nothing after the last
+        std::vector<Row> rows;  // beyond it, nearest first
+        bool complete = false;  // every row beyond it
+        std::chrono::steady_clock::time_point readAt;
+    };
+    std::optional<ReadAhead> readAhead_;
 };
 
 }  // namespace engine

@@ -106,7 +106,6 @@ public:
         return document;
     }
 
-private:
     Page page() {
         Page page;
         const quint32 bandCount = count(9, kMostBandsPerPage);
@@ -138,6 +137,7 @@ private:
         return page;
     }
 
+private:
     void checked() {
         if (in_.status() != QDataStream::Ok) throw Damaged{};
     }
@@ -284,12 +284,21 @@ void ReportFileWriter::finish() {
 }
 
 void saveReportFile(const ReportDocument& document, const QString& path) {
+    saveReportPages(document.paperWidth, document.paperHeight, document.name,
+                    [&document](PageSink& sink) {
+                        for (const Page& page : document.pages) sink.pageFinished(Page(page));
+                    },
+                    path);
+}
+
+void saveReportPages(Length paperWidth, Length paperHeight, const QString& documentName,
+                     const std::function<void(PageSink&)>& writePages, const QString& path) {
     PrivateOutput output(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw ReportError(texts::fileUnwritable.arg(path, file.errorString()));
-    ReportFileWriter writer(file, document.paperWidth, document.paperHeight, document.name, path);
-    for (const Page& page : document.pages) writer.pageFinished(Page(page));
+    ReportFileWriter writer(file, paperWidth, paperHeight, documentName, path);
+    writePages(writer);
     writer.finish();
     if (!file.commit()) throw ReportError(texts::fileUnwritable.arg(path, file.errorString()));
     output.keep();
@@ -318,6 +327,27 @@ ReportDocument decodeReport(const QByteArray& bytes, const QString& name) {
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     return readReport(buffer, name);
+}
+
+QByteArray encodePage(const Page& page) {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(kStreamVersion);
+    writePage(out, page);
+    return bytes;
+}
+
+Page decodePage(const QByteArray& bytes, const QString& name) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    try {
+        Page page = PayloadReader(buffer, kFormatVersion).page();
+        if (!buffer.atEnd()) throw Damaged{};
+        return page;
+    } catch (const Damaged&) {
+        throw ReportError(texts::fileDamaged.arg(name));
+    }
 }
 
 }  // namespace report

@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 #include "display_list.h"
 #include "report_producer.h"
@@ -46,11 +47,19 @@ private:
 // Both throw ReportError with a message naming `path`. Saving replaces the file only when the
 // whole report was written.
 void saveReportFile(const ReportDocument& document, const QString& path);
+// The same from pages that `writePages` hands to the sink it is given, in order.
+void saveReportPages(Length paperWidth, Length paperHeight, const QString& documentName,
+                     const std::function<void(PageSink&)>& writePages, const QString& path);
 ReportDocument loadReportFile(const QString& path);
 
 // The file's bytes, and the document read back from them; `name` is used in messages.
 QByteArray encodeReport(const ReportDocument& document);
 ReportDocument decodeReport(const QByteArray& bytes, const QString& name);
+
+// One page as a report file holds it, and read back; a page that does not read back whole
+// throws ReportError (the damaged-file message naming `name`).
+QByteArray encodePage(const Page& page);
+Page decodePage(const QByteArray& bytes, const QString& name);
 
 // Whether `page` keeps within what a report file may hold.
 bool withinFileLimits(const Page& page);

@@ -12,7 +12,6 @@ InvoiceReport::InvoiceReport(Query& query, const QString& database, PrintHandler
     : Report(invoiceLayout(), parent), query_(query) {
     query_.setDatabaseName(database);
     query_.setSql(creationStatement());
-    query_.setStreamed(true);
     setRowSource(std::make_unique<QueryRows>(query_));
     setPrintHandler(kTotalBoxName, std::move(printTotal));
 }
@@ -25,7 +24,7 @@ void InvoiceReport::openInvoice(const QString& typedNumber) {
     query_.addSql(lineOfNumber);
     for (const QString& line : requestLinesAfterNumber()) query_.addSql(line);
     try {
-        query_.open();
+        query_.openStreamed();
     } catch (...) {
         query_.setSql(before);
         throw;

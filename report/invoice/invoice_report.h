@@ -15,7 +15,7 @@ class InvoiceReport : public Report {
     Q_OBJECT
 public:
     // `query` becomes the report query: on `database`, closed, holding the statement for
-    // invoice 1, streamed (its rows read as the report reaches them). The total is written by `printTotal`: the invoice total's rule, or a handler
+    // invoice 1. The total is written by `printTotal`: the invoice total's rule, or a handler
     // of the caller's own that applies it.
     explicit InvoiceReport(Query& query, const QString& database = kReportDatabase,
                            PrintHandler printTotal = &writeInvoiceTotal, QObject* parent = nullptr);
@@ -24,7 +24,8 @@ public:
     // accepts, line by line with the text as typed; opens the query and names the pages after
     // the invoice. A failure passes on; a statement that fails to open gives way to the one
     // the query held before, which the main menu opens before each showing of the print screen.
-    // The query holds its statement until a run reads its rows or releaseRows() is called.
+    // The query is opened streamed (its rows read as the report reaches them): it holds its
+    // statement until a run reads its rows or releaseRows() is called.
     void openInvoice(const QString& typedNumber);
 
 private:

@@ -39,9 +39,10 @@ PageView::PageView(QWidget* parent) : QScrollArea(parent), paper_(new PaperWidge
     setWidgetResizable(false);
 }
 
-void PageView::setDocument(const ReportDocument* document) {
+void PageView::setDocument(const StoredDocument* document) {
     document_ = document;
     page_ = 0;
+    shownIndex_ = -1;
     pagesChanged();
 }
 
@@ -57,8 +58,16 @@ void PageView::setZoom(Zoom zoom) {
 }
 
 void PageView::pagesChanged() {
-    const bool shown = document_ && page_ >= 0 && page_ < static_cast<int>(document_->pages.size());
-    paper_->page = shown ? &document_->pages[page_] : nullptr;
+    const bool shown = document_ && page_ >= 0 && page_ < document_->pageCount();
+    if (!shown) {
+        shown_ = Page{};
+        shownIndex_ = -1;
+    } else if (shownIndex_ != page_) {
+        shownIndex_ = -1;
+        shown_ = document_->page(page_);
+        shownIndex_ = page_;
+    }
+    paper_->page = shown ? &shown_ : nullptr;
     relayout();
 }
 

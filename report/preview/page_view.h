@@ -4,6 +4,7 @@
 #include <QScrollArea>
 
 #include "display_list.h"
+#include "stored_document.h"
 
 namespace report {
 
@@ -16,8 +17,9 @@ public:
 
     explicit PageView(QWidget* parent = nullptr);
 
-    // The document stays owned by the caller and must outlive the view (or be replaced).
-    void setDocument(const ReportDocument* document);
+    // The document stays owned by the caller and must outlive the view (or be replaced). The
+    // shown page alone is read from it.
+    void setDocument(const StoredDocument* document);
     void setPage(int index);  // shows nothing while the document has no such page
     int page() const { return page_; }
     void setZoom(Zoom zoom);
@@ -32,8 +34,10 @@ private:
     void relayout();
 
     PaperWidget* paper_;
-    const ReportDocument* document_ = nullptr;
+    const StoredDocument* document_ = nullptr;
     int page_ = 0;
+    Page shown_;
+    int shownIndex_ = -1;  // the page shown_ holds; -1: none
     Zoom zoom_ = Zoom::PageWidth;
     double scale_ = 0;
 };

@@ -111,7 +111,7 @@ void PreviewWindow::beginProduction(Length paperWidth, Length paperHeight, const
 }
 
 void PreviewWindow::addPage(Page&& page) {
-    document_.pages.push_back(std::move(page));
+    document_.addPage(page);
     view_->pagesChanged();
     updateState();
 }
@@ -135,16 +135,23 @@ QString PreviewWindow::statusText() const {
 
 void PreviewWindow::saveTo(const QString& path) const {
     const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("txt"))
-        saveTextFile(document_, path);
-    else if (suffix == QLatin1String("pdf"))
-        savePdfFile(document_, path);
-    else
-        saveReportFile(document_, path);
+    if (suffix == QLatin1String("txt")) {
+        TextFile file(path);
+        document_.writeTo(file);
+        file.commit();
+    } else if (suffix == QLatin1String("pdf")) {
+        PdfFile file(path, document_.paperWidth, document_.paperHeight, document_.name);
+        document_.writeTo(file);
+        file.commit();
+    } else {
+        saveReportPages(document_.paperWidth, document_.paperHeight, document_.name,
+                        [this](PageSink& sink) { document_.writeTo(sink); }, path);
+    }
 }
 
 void PreviewWindow::loadFrom(const QString& path) {
-    ReportDocument loaded = loadReportFile(path);
+    StoredDocument loaded;
+    loaded.assign(loadReportFile(path));
     document_ = std::move(loaded);
     loadedFromFile_ = true;
     view_->setDocument(&document_);
@@ -156,7 +163,7 @@ void PreviewWindow::loadFrom(const QString& path) {
 // Loaded pages are printed as they are; otherwise the report is produced again from its rows.
 void PreviewWindow::print() {
     if (loadedFromFile_)
-        printing_.printPages(document_, this);
+        printing_.printPages(document_.whole(), this);
     else
         printing_.print(report_, this);
 }

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "display_list.h"
+#include "stored_document.h"
 
 class QAction;
 class QLabel;
@@ -33,8 +34,9 @@ public:
     bool producing() const { return producing_; }
     bool isClosed() const { return closed_; }
 
-    const ReportDocument& document() const { return document_; }
-    int pageCount() const { return static_cast<int>(document_.pages.size()); }
+    // The pages wait in a temporary file (StoredDocument); document() reads them all back.
+    ReportDocument document() const { return document_.whole(); }
+    int pageCount() const { return document_.pageCount(); }
     void showPage(int index);  // 0-based, clamped to the pages there are
     QString statusText() const;
 
@@ -64,7 +66,7 @@ private:
 
     Report& report_;
     ReportPrinter& printing_;
-    ReportDocument document_;
+    StoredDocument document_;
     bool loadedFromFile_ = false;
     int current_ = 0;
     bool producing_ = false;

@@ -4,6 +4,11 @@
 
 #include <QLocale>
 
+#include <sqlite3.h>
+
+#include "default_session.h"
+#include "engine/session.h"
+#include "engine/sqlite/sqlite_storage.h"
 #include "errors.h"
 #include "query.h"
 #include "support/temp_database.h"
@@ -60,4 +65,42 @@ TEST(QueryTest, ExecSqlRunsAStatementWithoutResult) {
     computed.open();
     EXPECT_EQ(computed.field(0).name(), "quantidade * 2");
     EXPECT_EQ(computed.field(0).displayText(), "6");
+}
+
+namespace {
+
+bool statementBusy(const char* database) {
+    auto& storage = dynamic_cast<engine::SqliteStorage&>(defaultSession().storage(database));
+    for (sqlite3_stmt* s = sqlite3_next_stmt(storage.handle(), nullptr); s;
+         s = sqlite3_next_stmt(storage.handle(), s))
+        if (sqlite3_stmt_busy(s)) return true;
+    return false;
+}
+
+}  // namespace
+
+// Only an open that asks for it streams: the next plain open of the same query (the main
+// menu's, before the print screen waits for the user) reads whole and holds nothing.
+TEST(QueryTest, OnlyAStreamedOpenHoldsItsStatementUntilReleased) {
+    TempDatabase db(TempDatabase::Content::Demo);
+    Query query("Query1");
+    query.setDatabaseName("nota_fiscal");
+    query.setSql({"select it.quantidade, pr.descricao from item it, produto pr",
+                  "where it.id_produto = pr.id_produto"});
+
+    query.openStreamed();
+    ASSERT_FALSE(query.eof());
+    EXPECT_TRUE(statementBusy("nota_fiscal"));
+    query.releaseRows();
+    EXPECT_FALSE(statementBusy("nota_fiscal"));
+    int rows = 0;
+    for (query.first(); !query.eof(); query.next()) ++rows;
+    EXPECT_GT(rows, 1);
+
+    query.close();
+    query.open();
+    EXPECT_FALSE(statementBusy("nota_fiscal"));
+    int again = 0;
+    for (query.first(); !query.eof(); query.next()) ++again;
+    EXPECT_EQ(again, rows);
 }

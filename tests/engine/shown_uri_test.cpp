@@ -31,6 +31,8 @@ const ShownCase kShownCases[] = {
     {"/srv/loja/nota_fiscal", "/srv/loja/nota_fiscal"},
     // The user information.
     {"postgresql://ana:secret@loja-srv/db", "postgresql://ana:***@loja-srv/db"},
+    {"postgresql://ana:secret@h1,h2:5433/db?target_session_attrs=read-write",
+     "postgresql://ana:***@h1,h2:5433/db?target_session_attrs=read-write"},
     {"postgres://ana:secret@loja-srv:5433", "postgres://ana:***@loja-srv:5433"},
     {"postgresql://ana:se%63ret@loja-srv/db", "postgresql://ana:***@loja-srv/db"},
     {"postgresql://ana:sec@ret@loja-srv/db", "postgresql://ana:***@loja-srv/db"},

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks what a desktop finds there: both
 # programs, the desktop entry and the AppStream metainfo (validated by their own tools), the
-# icons, the man pages and the package documents.
+# icons, the man pages and the package documents; and nfadmin report run from there.
 #   check_installed_files.sh BUILD_DIR APP_ID
 set -euo pipefail
 build=$1
@@ -48,4 +48,12 @@ for section in FILES ENVIRONMENT; do
   zcat "$share/man/man1/notafiscal.1.gz" | grep -q "^.SH $section" || fail "notafiscal.1: $section"
 done
 [ -f "$share/doc/notafiscal/copyright" ] || fail "copyright missing"
+
+# The installed nfadmin finds its report module in the installed library folder.
+ls "$prefix"/lib*/notafiscal/nfadmin-report.so >/dev/null 2>&1 || fail "nfadmin-report.so not installed"
+export HOME=$prefix/home XDG_CONFIG_HOME=$prefix/home/config XDG_DATA_HOME=$prefix/home/data
+unset NOTAFISCAL_ENGINE_CONFIG
+"$prefix/bin/nfadmin" init --demo >/dev/null || fail "nfadmin init --demo"
+"$prefix/bin/nfadmin" report 1 --text "$prefix/nota1.txt" >/dev/null || fail "nfadmin report"
+grep -q 'Nota Fiscal' "$prefix/nota1.txt" || fail "the report has no title"
 echo "installed files: ok"

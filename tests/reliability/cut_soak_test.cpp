@@ -7,10 +7,6 @@
 
 namespace {
 
-// Whether the engine finds out, after reconnecting, if a write whose answer was lost committed.
-// Until it does, a cut after the commit shows as a wrong failure and its post again as a double.
-constexpr bool kEngineSettlesLostAnswers = false;
-
 TEST(CutSoak, NoAcknowledgedWriteIsLostWhereverTheConnectionIsCut) {
     SKIP_WITHOUT_TEST_SERVER();
     reliability::CutSoakOptions options;
@@ -24,11 +20,9 @@ TEST(CutSoak, NoAcknowledgedWriteIsLostWhereverTheConnectionIsCut) {
     EXPECT_GE(figures.cuts, options.cuts);
     EXPECT_GT(figures.acknowledged, options.cuts / 4);
     EXPECT_EQ(figures.lost, 0);
+    EXPECT_EQ(figures.doubled, 0);
+    EXPECT_EQ(figures.wronglyFailed, 0);
     EXPECT_TRUE(figures.problems.empty()) << figures.problems.front();
-    if (kEngineSettlesLostAnswers) {
-        EXPECT_EQ(figures.doubled, 0);
-        EXPECT_EQ(figures.wronglyFailed, 0);
-    }
 }
 
 }  // namespace

@@ -53,7 +53,6 @@ protected:
         Query query(QStringLiteral("Query1"));
         report::InvoiceReport invoice(query);
         invoice.openInvoice(QStringLiteral("3"));
-        EXPECT_TRUE(query.streamed());
         report::ReportDocument document;
         KeepingSink sink(document, letsEventsRun);
         EXPECT_TRUE(invoice.run(sink));

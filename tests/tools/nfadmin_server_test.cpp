@@ -201,6 +201,25 @@ TEST(NfadminServerInit, TheReportLooksUpEachProductAndAddress) {
               50);
 }
 
+// A database the server's administrator owns, where the program's role may only make tables:
+// init makes them and leaves the database's settings to their owner.
+TEST(NfadminServerInit, LeavesTheSettingsOfADatabaseItDoesNotOwn) {
+    SKIP_WITHOUT_TEST_SERVER();
+    TestServerDatabase database;
+    engine::ServerDatabase administrator = database.location();
+    administrator.uri.replace(administrator.uri.find("notafiscal@"), 10, "postgres");
+    engine::ServerConnection owner(administrator);
+    owner.exec("ALTER DATABASE " + database.location().database + " OWNER TO postgres");
+    owner.exec("GRANT CREATE ON SCHEMA public TO notafiscal");
+
+    nfadmin::initServerDatabase(database.location(), false);
+    engine::ServerConnection session(database.location());
+    EXPECT_EQ(rowsOf(session, "SELECT count(*) FROM produto"), QStringList{"0"});
+    EXPECT_EQ(rowsOf(session, "SELECT current_setting('max_parallel_workers_per_gather')"),
+              QStringList{"2"});
+    owner.exec("ALTER DATABASE " + database.location().database + " OWNER TO notafiscal");
+}
+
 // The same rows, values and autoincrement numbers as the SQLite demo database, table by table.
 TEST(NfadminServerInit, DemoWritesTheRowsOfTheSqliteDemo) {
     SKIP_WITHOUT_TEST_SERVER();

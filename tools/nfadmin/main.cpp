@@ -10,6 +10,7 @@
 #include "engine/config.h"
 #include "engine/engine_error.h"
 #include "report_command.h"
+#include "report_loader.h"
 #include "usage_error.h"
 
 namespace {
@@ -101,7 +102,7 @@ int check(std::vector<std::string> words);
 int where(std::vector<std::string> words);
 int backup(std::vector<std::string> words);
 int restore(std::vector<std::string> words);
-int report(std::vector<std::string> words) { return reportCommand(words); }
+int report(std::vector<std::string> words) { return nfadmin::runReportModule(words); }
 
 const Command kCommands[] = {
     {"init", kInitHelp, init},

@@ -14,12 +14,6 @@
 #include "text_export.h"
 #include "usage_error.h"
 
-const char* const kReportUsage =
-    "Usage: nfadmin report NUMBER --pdf FILE [DATABASE]    the invoice's report as PDF\n"
-    "       nfadmin report NUMBER --text FILE [DATABASE]   the invoice's report as text\n"
-    "NUMBER is the invoice number (Numero_NF), a whole number greater than zero.\n"
-    "DATABASE is an alias or a folder name such as C:\\nota_fiscal; default nota_fiscal.\n";
-
 namespace {
 
 bool isFormat(const std::string& word) { return word == "--pdf" || word == "--text"; }

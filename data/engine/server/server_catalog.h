@@ -1,15 +1,17 @@
 #pragma once
 // What a server's catalog says of a table laid out as server_format.h describes: its columns
-// with their declared spellings and kinds, and the first column of a named index.
+// with their declared spellings and kinds, and the first column of a named index. A connection
+// reads the catalog of every table it sees once, in one round trip, and keeps it until it
+// connects again or the server reports a changed schema (ServerConnection forgets it then).
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/table_access.h"
+#include "server_connection.h"
 
 namespace engine {
-
-class ServerConnection;
 
 struct ServerTable {
     unsigned id = 0;                       // the server's identifier of the table
@@ -22,6 +24,26 @@ struct ServerTable {
     int columnOf(const std::string& serverName) const;  // index into the shape; -1 if none
     int columnOfNumber(int serverNumber) const;         // likewise by column number
 };
+
+struct ServerIndex {
+    std::string name, comment;  // the server's name; the declared spelling (its comment)
+    std::string firstColumn;    // the server's name of its first column; empty for an expression
+    bool listsInCursorOrder = false;  // see serverIndexServesOrder()
+};
+
+// The catalog as a connection keeps it.
+struct ServerCatalog {
+    bool loaded = false;                             // every visible table read
+    std::vector<ServerTable> tables;                 // the visible tables
+    std::map<unsigned, ServerTable> byId;            // tables met by identity beyond them
+    std::map<unsigned, std::vector<ServerIndex>> indexes;  // by table identity
+};
+
+// The commands that read every visible table and index, to go in a batch with others, and
+// what keeps their results (the same order) in the connection's catalog.
+std::vector<ServerConnection::Command> catalogCommands();
+void keepCatalog(ServerConnection& connection, const ServerResult& columns,
+                 const ServerResult& indexes);
 
 // A table by name, without regard to case; EngineError kTableMissing when there is none.
 ServerTable findServerTable(ServerConnection& connection, const std::string& name);

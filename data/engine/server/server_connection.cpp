@@ -7,6 +7,7 @@
 #include "engine/engine_error.h"
 #include "engine/engine_texts.h"
 #include "engine/shown_uri.h"
+#include "server_catalog.h"
 #include "server_settled_write.h"
 
 namespace engine {
@@ -44,6 +45,13 @@ bool succeeded(pg_result* result) {
     return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
 }
 
+// The server's refusals that say its schema is not what the catalog read: a table, column or
+// object it does not know, a type that does not match, a cached plan of another shape.
+bool changedSchema(const std::string& state) {
+    return state == "42P01" || state == "42703" || state == "42704" || state == "42804" ||
+           state == "0A000";
+}
+
 // A row another session holds (an UPDATE waiting on someone's SELECT ... FOR UPDATE) is waited
 // for this long, as SQLite waits for a busy file, then the write fails as a locked record.
 constexpr const char* kLockWaitOption = "-c lock_timeout=5000";
@@ -79,7 +87,9 @@ long long ServerResult::affectedRows() const {
 }
 
 ServerConnection::ServerConnection(ServerDatabase location)
-    : location_(std::move(location)), writeTokens_(std::make_unique<WriteTokens>()) {
+    : location_(std::move(location)),
+      writeTokens_(std::make_unique<WriteTokens>()),
+      catalog_(std::make_unique<ServerCatalog>()) {
     connect();
 }
 
@@ -93,8 +103,11 @@ void ServerConnection::open() {
     if (!connected()) connect();
 }
 
+void ServerConnection::forgetCatalog() { *catalog_ = {}; }
+
 void ServerConnection::connect() {
     PQfinish(std::exchange(connection_, nullptr));
+    forgetCatalog();
     // Defaults first, so that the URI may set its own; the database name last. Only the first
     // dbname is read as a URI.
     const char* keywords[] = {"connect_timeout", "keepalives", "keepalives_idle",
@@ -181,9 +194,54 @@ void ServerConnection::lose() {
 void ServerConnection::fail(pg_result* result) {
     if (PQstatus(connection_) != CONNECTION_OK) lose();
     const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+    if (state && changedSchema(state)) forgetCatalog();
     if (state && std::string(state) == kLockNotAvailable)
         throw EngineError(code::kRecordLocked, {texts::kRecordLocked});
     throw ServerError(state ? state : "", messageLines(PQresultErrorMessage(result)));
+}
+
+ServerResult ServerConnection::describe(const std::string& sql) {
+    if (!connected()) connect();
+    ++roundTrips_;
+    ServerResult prepared(PQprepare(connection_, "", sql.c_str(), 0, nullptr));
+    if (!succeeded(prepared.handle())) fail(prepared.handle());
+    ++roundTrips_;
+    ServerResult described(PQdescribePrepared(connection_, ""));
+    if (!succeeded(described.handle())) fail(described.handle());
+    return described;
+}
+
+void ServerConnection::sendRowByRow(const std::string& sql) {
+    if (!connected()) connect();
+    ++roundTrips_;
+    if (PQsendQueryParams(connection_, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) != 1 ||
+        PQsetSingleRowMode(connection_) != 1)
+        lose();
+}
+
+std::optional<ServerResult> ServerConnection::nextRow() {
+    ServerResult result(PQgetResult(connection_));
+    if (!result.handle()) lose();
+    switch (PQresultStatus(result.handle())) {
+    case PGRES_SINGLE_TUPLE:
+        return result;
+    case PGRES_TUPLES_OK:  // the end: no row, and nothing after it
+        while (pg_result* more = PQgetResult(connection_)) PQclear(more);
+        return std::nullopt;
+    default:
+        while (pg_result* more = PQgetResult(connection_)) PQclear(more);
+        fail(result.handle());
+    }
+}
+
+void ServerConnection::abandonRows() {
+    if (!connected()) return;
+    if (PGcancel* cancel = PQgetCancel(connection_)) {
+        char why[256];
+        PQcancel(cancel, why, sizeof why);
+        PQfreeCancel(cancel);
+    }
+    while (pg_result* rest = PQgetResult(connection_)) PQclear(rest);
 }
 
 }  // namespace engine

@@ -60,7 +60,8 @@ private:
     std::string sqlState_;
 };
 
-struct WriteTokens;  // server_settled_write.h
+struct WriteTokens;    // server_settled_write.h
+struct ServerCatalog;  // server_catalog.h
 
 class ServerConnection {
 public:
@@ -85,6 +86,16 @@ public:
     // later ones not run, and no transaction left open.
     std::vector<ServerResult> batch(const std::vector<Command>& commands);
 
+    // A query's statement described without running it: its columns, no rows. Two round trips.
+    ServerResult describe(const std::string& sql);
+    // A query whose rows come one at a time (libpq's single-row mode), in one round trip: after
+    // sendRowByRow(), each nextRow() gives a result of one row, and nullopt once all came; both
+    // throw as exec(). Until then the connection serves nothing else; abandonRows() cancels
+    // the rest and frees it.
+    void sendRowByRow(const std::string& sql);
+    std::optional<ServerResult> nextRow();
+    void abandonRows();
+
     // Called with the connection's socket once a batch has gone out, before its answer is read:
     // where a test cuts the connection to lose an answer.
     void onBatchSent(std::function<void(int socket)> hook) { batchSent_ = std::move(hook); }
@@ -94,6 +105,10 @@ public:
 
     // What the writes on this connection keep between them.
     WriteTokens& writeTokens() { return *writeTokens_; }
+    // The catalog as read on this connection; empty again after connecting anew or when the
+    // server reports a changed schema (a table, column or type it no longer knows).
+    ServerCatalog& catalog() { return *catalog_; }
+    void forgetCatalog();
 
     const ServerDatabase& location() const { return location_; }
     bool connected() const;
@@ -114,6 +129,7 @@ private:
     long long connectionNumber_ = 0;
     long long roundTrips_ = 0;
     std::unique_ptr<WriteTokens> writeTokens_;
+    std::unique_ptr<ServerCatalog> catalog_;
     std::function<void(int socket)> batchSent_;
 };
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/shown_uri.h"
 
@@ -40,6 +41,30 @@ std::string valueOr(const Options& options, const char* keyword, const std::stri
     return found == options.end() ? fallback : found->second;
 }
 
+std::vector<std::string> commaSeparated(const std::string& list) {
+    std::vector<std::string> items{""};
+    for (const char c : list) {
+        if (c == ',') items.emplace_back();
+        else items.back() += c;
+    }
+    return items;
+}
+
+// "loja-srv", "loja-srv:5433", or for a drive that names a primary and its standby
+// ("h1,h2", with one port for all or one each) "loja-srv, loja-srv2:5433".
+std::string serversOf(const std::string& hosts, const std::string& ports) {
+    const std::vector<std::string> hostList = commaSeparated(hosts);
+    const std::vector<std::string> portList = commaSeparated(ports);
+    std::string shown;
+    for (std::size_t i = 0; i < hostList.size(); ++i) {
+        std::string server = hostList[i].empty() ? "the local socket" : hostList[i];
+        const std::string& port = portList.size() == 1 ? portList[0] : i < portList.size() ? portList[i] : "";
+        if (!port.empty() && port != "5432") server += ":" + port;
+        shown += (i ? ", " : "") + server;
+    }
+    return shown;
+}
+
 }  // namespace
 
 bool isServerUri(const std::string& value) {
@@ -63,11 +88,9 @@ ServerAddress addressOf(const ServerDatabase& location) {
         return valueOr(given, keyword, valueOr(fallback, keyword, ""));
     };
     ServerAddress address;
-    address.server = value("host");
-    if (address.server.empty()) address.server = value("hostaddr");
-    if (address.server.empty()) address.server = "the local socket";
-    if (const std::string port = value("port"); !port.empty() && port != "5432")
-        address.server += ":" + port;
+    std::string hosts = value("host");
+    if (hosts.empty()) hosts = value("hostaddr");
+    address.server = serversOf(hosts, value("port"));
     address.database = location.database;
     address.user = value("user");
     return address;

@@ -23,7 +23,8 @@ bool isServerUri(const std::string& value);
 // or one that carries a password.
 std::string checkedServerUri(const std::string& uri);
 
-// What a workstation reaches: the server ("loja-srv", "loja-srv:5433", "/run/postgresql"),
+// What a workstation reaches: the server ("loja-srv", "loja-srv:5433", "/run/postgresql"; for a
+// URI naming several, a primary and its standby, each: "loja-srv, loja-srv2:5433"),
 // the database and the user, with libpq's defaults (PGHOST, PGUSER, the login name) filled in.
 // Never a password.
 struct ServerAddress {

@@ -6,11 +6,11 @@
 #include "engine/engine_error.h"
 #include "engine/names.h"
 #include "engine/result_set.h"
-#include "engine/row_stream.h"
 #include "engine/sql_text.h"
 #include "server_catalog.h"
 #include "server_connection.h"
 #include "server_format.h"
+#include "server_row_stream.h"
 #include "server_settled_write.h"
 #include "server_table_access.h"
 #include "server_values.h"
@@ -101,57 +101,38 @@ std::unique_ptr<TableAccess> ServerStorage::openOrderedAccess(const std::string&
 }
 
 // The engine's rule has let only a query through; it is run in a read-only transaction all
-// the same, so that no text handed to select() writes.
+// the same, so that no text handed to select() writes. One round trip: the transaction, the
+// query and (on a connection that has not read it yet) the catalog its columns are named by
+// go as one batch.
 std::unique_ptr<ResultSet> ServerStorage::readQuery(const std::string& sql) {
-    connection_->exec("BEGIN READ ONLY");
-    try {
-        const ServerResult result = connection_->exec(sql);
-        ResultColumns read = resultColumns(*connection_, result, sql);
-        PackedRows rows;
-        std::vector<Value> row(read.columns.size());
-        for (int r = 0; r < result.rows(); ++r) {
-            for (std::size_t c = 0; c < row.size(); ++c) {
-                const int column = read.sources[c];
-                row[c] = valueFromServer(result.value(r, column), read.columns[c].type,
-                                         result.columnType(column));
-            }
-            rows.append(row);
+    std::vector<ServerConnection::Command> commands{
+        {"BEGIN READ ONLY", {}}, {sql, {}}, {"COMMIT", {}}};
+    const bool readsCatalog = !connection_->catalog().loaded;
+    if (readsCatalog)
+        for (ServerConnection::Command& command : catalogCommands()) commands.push_back(command);
+    const std::vector<ServerResult> results = connection_->batch(commands);
+    if (readsCatalog) keepCatalog(*connection_, results[3], results[4]);
+
+    const ServerResult& result = results[1];
+    ResultColumns read = resultColumns(*connection_, result, sql);
+    PackedRows rows;
+    std::vector<Value> row(read.columns.size());
+    for (int r = 0; r < result.rows(); ++r) {
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            const int column = read.sources[c];
+            row[c] = valueFromServer(result.value(r, column), read.columns[c].type,
+                                     result.columnType(column));
         }
-        connection_->exec("COMMIT");
-        return std::make_unique<ResultSet>(std::move(read.columns), std::move(rows));
-    } catch (...) {
-        if (connection_->connected()) {
-            try {
-                connection_->exec("ROLLBACK");
-            } catch (const EngineError&) {
-            }
-        }
-        throw;
+        rows.append(row);
     }
+    return std::make_unique<ResultSet>(std::move(read.columns), std::move(rows));
 }
 
-namespace {
-
-// A result read whole, handed over row by row.
-class WholeResultStream : public RowStream {
-public:
-    explicit WholeResultStream(std::unique_ptr<ResultSet> result) : result_(std::move(result)) {}
-    const std::vector<Column>& columns() const override { return result_->columns(); }
-    bool next(std::vector<Value>& row) override {
-        if (next_ >= result_->size()) return false;
-        row = result_->row(next_++);
-        return true;
-    }
-
-private:
-    std::unique_ptr<ResultSet> result_;
-    std::size_t next_ = 0;
-};
-
-}  // namespace
-
 std::unique_ptr<RowStream> ServerStorage::streamRows(const std::string& sql) {
-    return std::make_unique<WholeResultStream>(readQuery(sql));
+    return streamServerRows(connection_, sql, [this, &sql](const ServerResult& described) {
+        ResultColumns read = resultColumns(*connection_, described, sql);
+        return StreamColumns{std::move(read.columns), std::move(read.sources)};
+    });
 }
 
 void ServerStorage::run(const std::string& sql) {

@@ -16,6 +16,10 @@
 namespace engine {
 namespace {
 
+// A screen of rows at the first or last row, so that a list shows its first screen (or, at
+// Ctrl+End, its last) in the round trip of the move. A few kilobytes.
+constexpr int kReadAhead = 64;
+
 ServerConnection::Parameters serverTexts(const std::vector<Value>& values) {
     ServerConnection::Parameters texts;
     for (const Value& value : values) texts.push_back(serverText(value));
@@ -50,6 +54,7 @@ public:
 
     void read(CursorQuery query, const std::vector<Value>& params, int limit,
               std::vector<Row>& out) override;
+    int readAhead() const override { return kReadAhead; }
     WrittenRow insert(const std::vector<int>& columns, const std::vector<Value>& values) override;
     std::optional<Row> update(std::int64_t rowid, const std::vector<int>& columns,
                               const std::vector<Value>& values,
