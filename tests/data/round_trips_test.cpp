@@ -41,8 +41,6 @@ protected:
         produtos.open();  // the connection, and the catalog it reads once
         list.setDatabaseName("nota_fiscal");
         list.setSql({"select * from produto", "order by produto"});
-        report.setDatabaseName("nota_fiscal");
-        report.setSql(report::requestStatement("1"));
         addItem.setDatabaseName("nota_fiscal");
         addItem.setSql({"insert into item (id_nota_fiscal, id_produto, quantidade) values (1, 2, 3)"});
     }
@@ -59,7 +57,7 @@ protected:
 
     std::optional<TempDatabase> db;
     Table produtos{"Table1"};
-    Query list{"Query1"}, report{"Query2"}, addItem{"Query3"};
+    Query list{"Query1"}, addItem{"Query3"};
 };
 
 }  // namespace
@@ -105,7 +103,8 @@ TEST_F(RoundTrips, EachActionCostsTheFewest) {
              showScreen(list);
          },
          1},
-        {"report query", [&] { report.open(); }, 1},
+        {"report query, read whole",
+         [&] { storage().select(report::requestStatement("1").join("\r\n").toStdString()); }, 1},
         {"add-item INSERT", [&] { addItem.execSQL(); }, 1},
     };
     for (const auto& [action, run, trips] : actions) EXPECT_EQ(tripsOf(run), trips) << action;
