@@ -115,7 +115,6 @@ NF_FROM_LIBPQ(PGresult*, PQexecPrepared,
               (PGconn * conn, const char* name, int count, const char* const* values,
                const int* lengths, const int* formats, int resultFormat),
               (conn, name, count, values, lengths, formats, resultFormat))
-NF_FROM_LIBPQ(PGresult*, PQdescribePrepared, (PGconn * conn, const char* name), (conn, name))
 
 // Statements sent without waiting, rows one at a time, pipelines.
 NF_FROM_LIBPQ(int, PQsendQuery, (PGconn * conn, const char* query), (conn, query))
