@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <new>
 #include <optional>
 #include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace reliability {
@@ -241,6 +243,15 @@ int xDelete(sqlite3_vfs*, const char* name, int syncDir) {
     return state().real->xDelete(state().real, name, syncDir);
 }
 
+// An undo that fails would leave a file no power cut makes: the test stops there.
+void mustSucceed(bool done, const char* what) {
+    if (!done) throw std::system_error(errno, std::generic_category(), what);
+}
+
+void writeBack(int fd, const void* data, std::size_t size, std::int64_t offset) {
+    mustSucceed(::pwrite(fd, data, size, offset) == static_cast<ssize_t>(size), "pwrite");
+}
+
 // Puts a file back as the power cut left it: its unsynced changes undone, newest first; when
 // torn, each sector a write covered is kept or lost at random.
 void undoUnsynced(const std::string& path, const std::vector<UnsyncedChange>& changes,
@@ -249,7 +260,7 @@ void undoUnsynced(const std::string& path, const std::vector<UnsyncedChange>& ch
     if (fd < 0) return;  // gone: nothing of it survives to undo
     for (auto change = changes.rbegin(); change != changes.rend(); ++change) {
         if (change->length == 0) {  // a truncation: the cut bytes come back
-            ::pwrite(fd, change->before.data(), change->before.size(), change->offset);
+            writeBack(fd, change->before.data(), change->before.size(), change->offset);
             continue;
         }
         std::int64_t keptEnd = 0;
@@ -264,13 +275,14 @@ void undoUnsynced(const std::string& path, const std::vector<UnsyncedChange>& ch
                     std::clamp<std::int64_t>(change->sizeBefore - at, 0, end - at);
                 std::copy_n(change->before.begin() + (at - change->offset), fromBefore,
                             old.begin());
-                ::pwrite(fd, old.data(), old.size(), at);
+                writeBack(fd, old.data(), old.size(), at);
             }
             at = end;
         }
         struct stat info {};
         const std::int64_t keep = std::max(change->sizeBefore, keptEnd);
-        if (::fstat(fd, &info) == 0 && info.st_size > keep) ::ftruncate(fd, keep);
+        if (::fstat(fd, &info) == 0 && info.st_size > keep)
+            mustSucceed(::ftruncate(fd, keep) == 0, "ftruncate");
     }
     ::close(fd);
 }
