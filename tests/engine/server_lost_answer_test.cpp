@@ -34,27 +34,44 @@ protected:
         return std::stoi(base->scalar("SELECT count(*) FROM produto WHERE " + condition));
     }
 
+    // The session's process. A connection cut after the last answer had arrived whole is met
+    // only now, by this read, which fails as any action does; the next one connects again.
     std::string backendPid() {
-        return *storage->connection().exec("SELECT pg_backend_pid()").value(0, 0);
+        const std::string sql = "SELECT pg_backend_pid()";
+        try {
+            return *storage->connection().exec(sql).value(0, 0);
+        } catch (const engine::EngineError& error) {
+            if (error.code() != engine::code::kServerUnreachable) throw;
+            return *storage->connection().exec(sql).value(0, 0);
+        }
     }
 
     // The next write's batch goes out whole, then the connection is cut before a byte of the
-    // answer is read. With `settledFirst` the old session is waited out, so the write has
-    // committed before the engine looks; without, the engine races it.
+    // answer is read. With `settledFirst` the old session is first waited out to the end of
+    // the write (committed, the session idle or gone), then whatever of the answer had arrived
+    // is read away, so the write has surely committed and its answer is surely lost; without,
+    // the engine races the old session, which may still commit or not.
     void cutTheNextAnswer(bool settledFirst) {
         auto armed = std::make_shared<bool>(true);
         const std::string pid = backendPid();
         const engine::ServerDatabase location = *base->server();
-        storage->connection().onBatchSent([armed, pid, location, settledFirst](int socket) {
+        const std::string armedAt = base->scalar("SELECT clock_timestamp()::text");
+        storage->connection().onBatchSent([armed, pid, armedAt, location, settledFirst](int socket) {
             if (!std::exchange(*armed, false)) return;
+            if (settledFirst) {  // idle again since the write came, or gone
+                ServerConnection watcher(location);
+                for (int wait = 0; wait < 500; ++wait) {
+                    const auto busy = watcher.exec(
+                        "SELECT count(*) FROM pg_stat_activity WHERE pid = $1::int "
+                        "AND NOT (state = 'idle' AND state_change > $2::timestamptz)",
+                        {pid, armedAt});
+                    if (busy.value(0, 0) == "0") break;
+                    ::usleep(10'000);
+                }
+            }
             ::shutdown(socket, SHUT_RDWR);
-            if (!settledFirst) return;
-            ServerConnection watcher(location);
-            for (int wait = 0; wait < 500; ++wait) {
-                if (watcher.exec("SELECT count(*) FROM pg_stat_activity WHERE pid = $1::int", {pid})
-                        .value(0, 0) == "0")
-                    return;
-                ::usleep(10'000);
+            char answer[4096];
+            while (::recv(socket, answer, sizeof answer, MSG_DONTWAIT) > 0) {
             }
         });
     }
