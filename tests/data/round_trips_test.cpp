@@ -43,6 +43,8 @@ protected:
         list.setSql({"select * from produto", "order by produto"});
         addItem.setDatabaseName("nota_fiscal");
         addItem.setSql({"insert into item (id_nota_fiscal, id_produto, quantidade) values (1, 2, 3)"});
+        invoice.setDatabaseName("nota_fiscal");
+        invoice.setSql(report::requestStatement("1"));
     }
 
     engine::ServerStorage& storage() {
@@ -57,7 +59,7 @@ protected:
 
     std::optional<TempDatabase> db;
     Table produtos{"Table1"};
-    Query list{"Query1"}, addItem{"Query3"};
+    Query list{"Query1"}, invoice{"Query2"}, addItem{"Query3"};
 };
 
 }  // namespace
@@ -105,17 +107,37 @@ TEST_F(RoundTrips, EachActionCostsTheFewest) {
          1},
         {"report query, read whole",
          [&] { storage().select(report::requestStatement("1").join("\r\n").toStdString()); }, 1},
+        {"report query, streamed as the invoice report opens it, to its last row",
+         [&] {
+             invoice.openStreamed();
+             for (invoice.first(); !invoice.eof(); invoice.next()) {
+             }
+             invoice.close();
+         },
+         1},
         {"add-item INSERT", [&] { addItem.execSQL(); }, 1},
     };
     for (const auto& [action, run, trips] : actions) EXPECT_EQ(tripsOf(run), trips) << action;
 }
 
-// A new connection reads the catalog in the round trip of its first query.
+// A new connection reads the catalog in the round trip of its first query, read whole or
+// streamed.
 TEST_F(RoundTrips, AFreshConnectionReadsTheCatalogWithItsFirstQuery) {
-    engine::ServerStorage fresh(storage().location());
-    const long long before = fresh.connection().roundTrips();
-    fresh.select(report::requestStatement("1").join("\r\n").toStdString());
-    EXPECT_EQ(fresh.connection().roundTrips() - before, 1);
-    fresh.openTable("item.db");
-    EXPECT_EQ(fresh.connection().roundTrips() - before, 1);
+    const std::string sql = report::requestStatement("1").join("\r\n").toStdString();
+    const struct {
+        const char* way;
+        std::function<void(engine::ServerStorage&)> read;
+    } ways[] = {
+        {"read whole", [&](engine::ServerStorage& fresh) { fresh.select(sql); }},
+        {"streamed", [&](engine::ServerStorage& fresh) { fresh.streamQuery(sql)->release(); }},
+    };
+    for (const auto& [way, read] : ways) {
+        SCOPED_TRACE(way);
+        engine::ServerStorage fresh(storage().location());
+        const long long before = fresh.connection().roundTrips();
+        read(fresh);
+        EXPECT_EQ(fresh.connection().roundTrips() - before, 1);
+        fresh.openTable("item.db");
+        EXPECT_EQ(fresh.connection().roundTrips() - before, 1);
+    }
 }

@@ -143,15 +143,17 @@ ServerTable findServerTable(ServerConnection& connection, const std::string& nam
 
 ServerTable serverTableById(ServerConnection& connection, unsigned id) {
     ServerCatalog& catalog = loadedCatalog(connection);
+    if (const ServerTable* kept = keptServerTable(catalog, id)) return *kept;
+    std::vector<ServerTable> read =
+        tablesOf(connection.exec(columnsQuery("c.oid = $1::oid"), {std::to_string(id)}));
+    return catalog.byId.emplace(id, read.empty() ? ServerTable{} : read.front()).first->second;
+}
+
+const ServerTable* keptServerTable(const ServerCatalog& catalog, unsigned id) {
     for (const ServerTable& table : catalog.tables)
-        if (table.id == id) return table;
-    auto found = catalog.byId.find(id);
-    if (found == catalog.byId.end()) {
-        std::vector<ServerTable> read = tablesOf(
-            connection.exec(columnsQuery("c.oid = $1::oid"), {std::to_string(id)}));
-        found = catalog.byId.emplace(id, read.empty() ? ServerTable{} : read.front()).first;
-    }
-    return found->second;
+        if (table.id == id) return &table;
+    const auto found = catalog.byId.find(id);
+    return found == catalog.byId.end() ? nullptr : &found->second;
 }
 
 int serverIndexKey(ServerConnection& connection, const ServerTable& table,

@@ -49,6 +49,9 @@ void keepCatalog(ServerConnection& connection, const ServerResult& columns,
 ServerTable findServerTable(ServerConnection& connection, const std::string& name);
 // A table by the server's identifier (where a result column comes from).
 ServerTable serverTableById(ServerConnection& connection, unsigned id);
+// The same as the catalog keeps it, without asking the server: nullptr when it is not kept
+// (made since the catalog was read, or never met).
+const ServerTable* keptServerTable(const ServerCatalog& catalog, unsigned id);
 
 // The first column of the table's index named `indexName` (its server name or its declared
 // spelling, without regard to case), as an index into the shape; EngineError kIndexMissing.

@@ -145,6 +145,17 @@ ServerResult ServerConnection::exec(const std::string& sql, const Parameters& pa
 std::vector<ServerResult> ServerConnection::batch(const std::vector<Command>& commands) {
     if (!connected()) connect();
     ++roundTrips_;
+    sendBatch(commands);
+    std::vector<ServerResult> results;
+    readBatch(commands.size(), results);
+    for (const ServerResult& result : results)
+        if (!succeeded(result.handle())) failBatch(result);
+    return results;
+}
+
+// The commands and the sync that ends them, in pipeline mode. A connection that breaks on the
+// way is dropped.
+void ServerConnection::sendBatch(const std::vector<Command>& commands) {
     bool sent = PQenterPipelineMode(connection_) == 1;
     for (std::size_t i = 0; sent && i < commands.size(); ++i) {
         const std::vector<const char*> values = parameterValues(commands[i].parameters);
@@ -154,40 +165,70 @@ std::vector<ServerResult> ServerConnection::batch(const std::vector<Command>& co
     }
     if (!sent || PQpipelineSync(connection_) != 1 || PQflush(connection_) != 0) lose();
     if (batchSent_) batchSent_(PQsocket(connection_));
-    std::vector<ServerResult> results;
-    readBatch(commands.size(), results);
-    for (ServerResult& result : results) {
-        if (succeeded(result.handle())) continue;
-        if (PQtransactionStatus(connection_) == PQTRANS_INERROR) {
-            ++roundTrips_;
-            PQclear(PQexec(connection_, "ROLLBACK"));
-        }
-        fail(result.handle());
+}
+
+// The next command's result, then the end of its results. A connection that breaks on the way
+// is dropped.
+ServerResult ServerConnection::readResult() {
+    pg_result* result = PQgetResult(connection_);
+    if (!result || PQstatus(connection_) != CONNECTION_OK) {
+        PQclear(result);
+        lose();
     }
-    return results;
+    ServerResult read(result);
+    while (pg_result* more = PQgetResult(connection_)) PQclear(more);
+    return read;
 }
 
 // Each command's result, then the sync that ends the batch; the connection leaves pipeline
 // mode. A connection that breaks on the way is dropped.
 void ServerConnection::readBatch(std::size_t commands, std::vector<ServerResult>& results) {
-    for (std::size_t i = 0; i < commands; ++i) {
-        pg_result* result = PQgetResult(connection_);
-        if (!result || PQstatus(connection_) != CONNECTION_OK) {
-            PQclear(result);
-            lose();
-        }
-        results.emplace_back(result);
-        while (pg_result* more = PQgetResult(connection_)) PQclear(more);  // ends the command
-    }
+    for (std::size_t i = 0; i < commands; ++i) results.push_back(readResult());
     ServerResult sync(PQgetResult(connection_));
     if (PQresultStatus(sync.handle()) != PGRES_PIPELINE_SYNC || PQexitPipelineMode(connection_) != 1)
         lose();
+}
+
+// The rest of a batch, up to its sync; the connection leaves pipeline mode. Gives the first
+// command that failed (those after it did not run). A connection that breaks on the way is
+// dropped.
+std::optional<ServerResult> ServerConnection::finishBatch() {
+    std::optional<ServerResult> failed;
+    bool commandEnded = false;
+    for (;;) {
+        pg_result* next = PQgetResult(connection_);
+        if (PQstatus(connection_) != CONNECTION_OK) {
+            PQclear(next);
+            lose();
+        }
+        if (!next) {
+            if (std::exchange(commandEnded, true)) lose();  // nothing more will come, no sync
+            continue;
+        }
+        commandEnded = false;
+        ServerResult result(next);
+        const ExecStatusType status = PQresultStatus(next);
+        if (status == PGRES_PIPELINE_SYNC) break;
+        if (!failed && status == PGRES_FATAL_ERROR) failed = std::move(result);
+    }
+    if (PQexitPipelineMode(connection_) != 1) lose();
+    return failed;
+}
+
+// Ends the transaction a failed command of a batch left in error, then throws as exec().
+void ServerConnection::failBatch(const ServerResult& failed) {
+    if (PQtransactionStatus(connection_) == PQTRANS_INERROR) {
+        ++roundTrips_;
+        PQclear(PQexec(connection_, "ROLLBACK"));
+    }
+    fail(failed.handle());
 }
 
 void ServerConnection::lose() {
     std::vector<std::string> lines = connectionLines(location_, PQerrorMessage(connection_));
     lines.insert(lines.begin(), texts::serverConnectionLost(location_.database));
     PQfinish(std::exchange(connection_, nullptr));
+    rowsPending_ = false;
     throw EngineError(code::kServerUnreachable, std::move(lines));
 }
 
@@ -200,48 +241,56 @@ void ServerConnection::fail(pg_result* result) {
     throw ServerError(state ? state : "", messageLines(PQresultErrorMessage(result)));
 }
 
-ServerResult ServerConnection::describe(const std::string& sql) {
+std::vector<ServerResult> ServerConnection::sendRowByRow(const std::vector<Command>& commands,
+                                                         std::size_t rowByRow) {
     if (!connected()) connect();
     ++roundTrips_;
-    ServerResult prepared(PQprepare(connection_, "", sql.c_str(), 0, nullptr));
-    if (!succeeded(prepared.handle())) fail(prepared.handle());
-    ++roundTrips_;
-    ServerResult described(PQdescribePrepared(connection_, ""));
-    if (!succeeded(described.handle())) fail(described.handle());
-    return described;
-}
-
-void ServerConnection::sendRowByRow(const std::string& sql) {
-    if (!connected()) connect();
-    ++roundTrips_;
-    if (PQsendQueryParams(connection_, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) != 1 ||
-        PQsetSingleRowMode(connection_) != 1)
-        lose();
-}
-
-std::optional<ServerResult> ServerConnection::nextRow() {
-    ServerResult result(PQgetResult(connection_));
-    if (!result.handle()) lose();
-    switch (PQresultStatus(result.handle())) {
-    case PGRES_SINGLE_TUPLE:
-        return result;
-    case PGRES_TUPLES_OK:  // the end: no row, and nothing after it
-        while (pg_result* more = PQgetResult(connection_)) PQclear(more);
-        return std::nullopt;
-    default:
-        while (pg_result* more = PQgetResult(connection_)) PQclear(more);
-        fail(result.handle());
+    sendBatch(commands);
+    std::vector<ServerResult> before;
+    for (std::size_t i = 0; i < rowByRow; ++i) {
+        before.push_back(readResult());
+        if (succeeded(before.back().handle())) continue;
+        finishBatch();
+        failBatch(before.back());
     }
+    // The command's results are next: single-row mode is set for it before any is read.
+    if (PQsetSingleRowMode(connection_) != 1) lose();
+    rowsPending_ = true;
+    return before;
 }
 
-void ServerConnection::abandonRows() {
-    if (!connected()) return;
+ServerResult ServerConnection::nextRow() {
+    pg_result* next = PQgetResult(connection_);
+    if (!next || PQstatus(connection_) != CONNECTION_OK) {
+        PQclear(next);
+        lose();
+    }
+    ServerResult result(next);
+    if (PQresultStatus(next) == PGRES_SINGLE_TUPLE) return result;
+    rowsPending_ = false;  // the end of the rows, or the command failed
+    const std::optional<ServerResult> failedAfter = finishBatch();
+    if (!succeeded(next)) failBatch(result);
+    if (failedAfter) failBatch(*failedAfter);
+    return result;
+}
+
+void ServerConnection::abandonRows() noexcept {
+    if (!std::exchange(rowsPending_, false) || !connected()) return;
     if (PGcancel* cancel = PQgetCancel(connection_)) {
         char why[256];
         PQcancel(cancel, why, sizeof why);
         PQfreeCancel(cancel);
     }
-    while (pg_result* rest = PQgetResult(connection_)) PQclear(rest);
+    try {
+        finishBatch();
+        const PGTransactionStatusType transaction = PQtransactionStatus(connection_);
+        if (transaction == PQTRANS_INTRANS || transaction == PQTRANS_INERROR) {
+            ++roundTrips_;
+            PQclear(PQexec(connection_, "ROLLBACK"));
+        }
+    } catch (const EngineError&) {
+        // The connection broke on the way and was dropped: the next action connects again.
+    }
 }
 
 }  // namespace engine

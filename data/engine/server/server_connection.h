@@ -86,21 +86,24 @@ public:
     // later ones not run, and no transaction left open.
     std::vector<ServerResult> batch(const std::vector<Command>& commands);
 
-    // A query's statement described without running it: its columns, no rows. Two round trips.
-    ServerResult describe(const std::string& sql);
-    // A query whose rows come one at a time (libpq's single-row mode), in one round trip: after
-    // sendRowByRow(), each nextRow() gives a result of one row, and nullopt once all came; both
-    // throw as exec(). Until then the connection serves nothing else; abandonRows() cancels
-    // the rest and frees it.
-    void sendRowByRow(const std::string& sql);
-    std::optional<ServerResult> nextRow();
-    void abandonRows();
+    // A batch as batch() sends it (one round trip) whose command `rowByRow` gives its rows one
+    // at a time (libpq's single-row mode). Returns the results of the commands before it, and
+    // throws as batch() when one of them fails. Each nextRow() then gives a result of one row,
+    // or of none once all came (it still describes the columns); by then the rest of the batch
+    // ran. nextRow() throws as batch(), leaving no transaction open. Until the rows are done
+    // the connection serves nothing else; abandonRows() cancels the rest of the batch and
+    // ends the transaction it leaves open.
+    std::vector<ServerResult> sendRowByRow(const std::vector<Command>& commands,
+                                           std::size_t rowByRow);
+    ServerResult nextRow();
+    void abandonRows() noexcept;
 
     // Called with the connection's socket once a batch has gone out, before its answer is read:
     // where a test cuts the connection to lose an answer.
     void onBatchSent(std::function<void(int socket)> hook) { batchSent_ = std::move(hook); }
 
-    // The exchanges this connection waited on: each exec() and each batch() counts once.
+    // The exchanges this connection waited on: each exec(), batch() and sendRowByRow() counts
+    // once.
     long long roundTrips() const { return roundTrips_; }
 
     // What the writes on this connection keep between them.
@@ -122,7 +125,11 @@ private:
     void connect();
     [[noreturn]] void fail(pg_result* result);
     [[noreturn]] void lose();  // drops a connection that broke, with libpq's message
+    void sendBatch(const std::vector<Command>& commands);
+    ServerResult readResult();
     void readBatch(std::size_t commands, std::vector<ServerResult>& results);
+    std::optional<ServerResult> finishBatch();
+    [[noreturn]] void failBatch(const ServerResult& failed);
 
     ServerDatabase location_;
     pg_conn* connection_ = nullptr;
@@ -131,6 +138,7 @@ private:
     std::unique_ptr<WriteTokens> writeTokens_;
     std::unique_ptr<ServerCatalog> catalog_;
     std::function<void(int socket)> batchSent_;
+    bool rowsPending_ = false;  // a batch of sendRowByRow() not read to its end
 };
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #include "server_row_stream.h"
 
-#include "engine/engine_error.h"
+#include <optional>
+#include <utility>
+
+#include "server_catalog.h"
 #include "server_connection.h"
 #include "server_values.h"
 
@@ -12,39 +15,41 @@ public:
     ServerRowStream(std::shared_ptr<ServerConnection> connection, const std::string& sql,
                     const ColumnsOfResult& columnsOf)
         : connection_(std::move(connection)) {
-        connection_->exec("BEGIN READ ONLY");
         try {
-            read_ = columnsOf(connection_->describe(sql));
-            connection_->sendRowByRow(sql);
+            send(sql);
+            read_ = columnsOf(*first_);
+            if (!read_.unknownTables.empty()) {
+                // A table made since the catalog was read: the server is asked for it once the
+                // rows are let go, and the query sent again.
+                stop();
+                for (const unsigned table : read_.unknownTables) serverTableById(*connection_, table);
+                send(sql);
+                read_ = columnsOf(*first_);
+            }
         } catch (...) {
-            rollBack();
+            stop();
             throw;
         }
-        streaming_ = true;
     }
 
-    ~ServerRowStream() override {
-        if (!streaming_) return;
-        connection_->abandonRows();
-        rollBack();
-    }
+    ~ServerRowStream() override { stop(); }
 
     const std::vector<Column>& columns() const override { return read_.columns; }
 
     bool next(std::vector<Value>& row) override {
-        if (!streaming_) return false;
-        std::optional<ServerResult> result;
-        try {
-            result = connection_->nextRow();
-            if (!result) {
-                streaming_ = false;
-                connection_->exec("COMMIT");
-                return false;
+        std::optional<ServerResult> result = std::exchange(first_, std::nullopt);
+        if (!result) {
+            if (!streaming_) return false;
+            try {
+                result = connection_->nextRow();
+            } catch (...) {
+                streaming_ = false;  // the connection ended the batch and its transaction
+                throw;
             }
-        } catch (...) {
+        }
+        if (result->rows() == 0) {
             streaming_ = false;
-            rollBack();
-            throw;
+            return false;
         }
         row.resize(read_.columns.size());
         for (std::size_t c = 0; c < row.size(); ++c) {
@@ -56,17 +61,37 @@ public:
     }
 
 private:
-    void rollBack() noexcept {
-        if (!connection_->connected()) return;
+    // The batch, up to the first row (or the end of an empty result).
+    void send(const std::string& sql) {
+        std::vector<ServerConnection::Command> commands{{"BEGIN READ ONLY", {}}};
+        const bool readsCatalog = !connection_->catalog().loaded;
+        if (readsCatalog)
+            for (ServerConnection::Command& command : catalogCommands()) commands.push_back(command);
+        commands.push_back({sql, {}});
+        commands.push_back({"COMMIT", {}});
+        const std::vector<ServerResult> before =
+            connection_->sendRowByRow(commands, commands.size() - 2);
+        streaming_ = true;
+        if (readsCatalog) keepCatalog(*connection_, before[1], before[2]);
         try {
-            connection_->exec("ROLLBACK");
-        } catch (const EngineError&) {
+            first_ = connection_->nextRow();
+        } catch (...) {
+            streaming_ = false;
+            throw;
         }
+        streaming_ = first_->rows() > 0;
+    }
+
+    // Lets the rest of the rows go, if any are still coming.
+    void stop() noexcept {
+        first_.reset();
+        if (std::exchange(streaming_, false)) connection_->abandonRows();
     }
 
     std::shared_ptr<ServerConnection> connection_;
     StreamColumns read_;
-    bool streaming_ = false;
+    std::optional<ServerResult> first_;  // read, not yet handed out
+    bool streaming_ = false;             // rows may still come
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "server_storage.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -23,14 +24,17 @@ constexpr const char* kUnnamedColumn = "?column?";
 
 // The columns of a result as SQLite names and types them: a table's column by its declared
 // spelling and kind, a computed one by its expression without qualifiers, as a number. The
-// hidden row identity (which "select *" brings) is left out.
+// hidden row identity (which "select *" brings) is left out. `tableOf` gives the table a column
+// comes from; one it does not know is listed, its columns taken as computed.
 struct ResultColumns {
     std::vector<Column> columns;
     std::vector<int> sources;  // the result's column for each of them
+    std::vector<unsigned> unknownTables;
 };
+using TableOf = std::function<std::optional<ServerTable>(unsigned id)>;
 
-ResultColumns resultColumns(ServerConnection& connection, const ServerResult& result,
-                            const std::string& sql) {
+ResultColumns resultColumns(const ServerResult& result, const std::string& sql,
+                            const TableOf& tableOf) {
     const std::vector<std::string> expressions = selectListExpressions(sql);
     std::map<unsigned, ServerTable> tables;
     ResultColumns out;
@@ -39,7 +43,11 @@ ResultColumns resultColumns(ServerConnection& connection, const ServerResult& re
         std::optional<Column> column;
         if (const unsigned id = result.columnTable(i); id != 0) {
             auto table = tables.find(id);
-            if (table == tables.end()) table = tables.emplace(id, serverTableById(connection, id)).first;
+            if (table == tables.end()) {
+                std::optional<ServerTable> found = tableOf(id);
+                if (!found) out.unknownTables.push_back(id);
+                table = tables.emplace(id, found.value_or(ServerTable{})).first;
+            }
             const int number = result.columnTableColumn(i);
             const int found = table->second.columnOfNumber(number);
             if (found < 0 && name == server_format::kRowIdColumn) continue;
@@ -114,7 +122,9 @@ std::unique_ptr<ResultSet> ServerStorage::readQuery(const std::string& sql) {
     if (readsCatalog) keepCatalog(*connection_, results[3], results[4]);
 
     const ServerResult& result = results[1];
-    ResultColumns read = resultColumns(*connection_, result, sql);
+    ResultColumns read = resultColumns(result, sql, [this](unsigned id) {
+        return std::optional(serverTableById(*connection_, id));
+    });
     PackedRows rows;
     std::vector<Value> row(read.columns.size());
     for (int r = 0; r < result.rows(); ++r) {
@@ -128,10 +138,16 @@ std::unique_ptr<ResultSet> ServerStorage::readQuery(const std::string& sql) {
     return std::make_unique<ResultSet>(std::move(read.columns), std::move(rows));
 }
 
+// As readQuery() in one round trip, but the rows come one at a time: the columns are named from
+// the catalog the connection keeps (it cannot be asked while the rows are coming).
 std::unique_ptr<RowStream> ServerStorage::streamRows(const std::string& sql) {
-    return streamServerRows(connection_, sql, [this, &sql](const ServerResult& described) {
-        ResultColumns read = resultColumns(*connection_, described, sql);
-        return StreamColumns{std::move(read.columns), std::move(read.sources)};
+    return streamServerRows(connection_, sql, [this, &sql](const ServerResult& first) {
+        ResultColumns read = resultColumns(first, sql, [this](unsigned id) {
+            const ServerTable* kept = keptServerTable(connection_->catalog(), id);
+            return kept ? std::optional(*kept) : std::nullopt;
+        });
+        return StreamColumns{std::move(read.columns), std::move(read.sources),
+                             std::move(read.unknownTables)};
     });
 }
 
