@@ -13,26 +13,6 @@ std::optional<Row> ResultSet::first() { return fetch(0); }
 
 std::optional<Row> ResultSet::last() { return fetch(static_cast<std::int64_t>(rows_.size()) - 1); }
 
-std::vector<Row> ResultSet::next(const Row& from, int count) {
-    std::vector<Row> rows;
-    for (std::int64_t i = from.rowid + 1; static_cast<int>(rows.size()) < count; ++i) {
-        std::optional<Row> row = fetch(i);
-        if (!row) break;
-        rows.push_back(std::move(*row));
-    }
-    return rows;
-}
-
-std::vector<Row> ResultSet::prior(const Row& from, int count) {
-    std::vector<Row> rows;
-    for (std::int64_t i = from.rowid - 1; static_cast<int>(rows.size()) < count; --i) {
-        std::optional<Row> row = fetch(i);
-        if (!row) break;
-        rows.push_back(std::move(*row));
-    }
-    return rows;
-}
-
 std::optional<Row> ResultSet::fetch(std::int64_t rowid) {
     if (rowid < 0 || static_cast<std::uint64_t>(rowid) >= rows_.size()) return std::nullopt;
     return Row{rowid, rows_.row(static_cast<std::size_t>(rowid))};

@@ -11,12 +11,11 @@
 #include <vector>
 
 #include "packed_rows.h"
-#include "row_cursor.h"
+#include "numbered_rows.h"
 
 namespace engine {
 
-// As a cursor, a row's rowid is its place in the result, counted from 0.
-class ResultSet : public RowCursor {
+class ResultSet : public NumberedRows {
 public:
     ResultSet(std::vector<Column> columns, PackedRows rows);
     ~ResultSet() override;
@@ -27,8 +26,6 @@ public:
 
     std::optional<Row> first() override;
     std::optional<Row> last() override;
-    std::vector<Row> next(const Row& from, int count) override;
-    std::vector<Row> prior(const Row& from, int count) override;
     std::optional<Row> fetch(std::int64_t rowid) override;
     std::optional<Row> skip(const Row& from, std::int64_t distance) override;
 

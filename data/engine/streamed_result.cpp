@@ -44,26 +44,6 @@ std::optional<Row> StreamedResult::last() {
     return fetch(static_cast<std::int64_t>(kept_.size()) - 1);
 }
 
-std::vector<Row> StreamedResult::next(const Row& from, int count) {
-    std::vector<Row> rows;
-    for (std::int64_t i = from.rowid + 1; static_cast<int>(rows.size()) < count; ++i) {
-        std::optional<Row> row = fetch(i);
-        if (!row) break;
-        rows.push_back(std::move(*row));
-    }
-    return rows;
-}
-
-std::vector<Row> StreamedResult::prior(const Row& from, int count) {
-    std::vector<Row> rows;
-    for (std::int64_t i = from.rowid - 1; static_cast<int>(rows.size()) < count; --i) {
-        std::optional<Row> row = fetch(i);
-        if (!row) break;
-        rows.push_back(std::move(*row));
-    }
-    return rows;
-}
-
 std::optional<Row> StreamedResult::fetch(std::int64_t rowid) {
     if (!reach(rowid)) return std::nullopt;
     const auto index = static_cast<std::size_t>(rowid);

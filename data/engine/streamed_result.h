@@ -11,14 +11,13 @@
 #include <exception>
 #include <memory>
 
-#include "row_cursor.h"
+#include "numbered_rows.h"
 #include "row_stream.h"
 #include "spilled_rows.h"
 
 namespace engine {
 
-// As a cursor, a row's rowid is its place in the result, counted from 0.
-class StreamedResult : public RowCursor {
+class StreamedResult : public NumberedRows {
 public:
     explicit StreamedResult(std::unique_ptr<RowStream> stream);
     ~StreamedResult() override;
@@ -27,8 +26,6 @@ public:
 
     std::optional<Row> first() override;
     std::optional<Row> last() override;
-    std::vector<Row> next(const Row& from, int count) override;
-    std::vector<Row> prior(const Row& from, int count) override;
     std::optional<Row> fetch(std::int64_t rowid) override;
 
     // Reads the remaining rows into the kept ones and ends the stream. A failure on the way
