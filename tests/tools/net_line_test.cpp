@@ -135,8 +135,9 @@ TEST(NetLine, CutsRightAfterTheArmedByteInEitherDirection) {
 }
 
 TEST(NetLine, RandomCutsFollowTheSeed) {
-    EchoServer server;
-    NetLine first({"127.0.0.1", server.port()}), second({"127.0.0.1", server.port()});
+    // Arming alone never dials the target, so no server stands behind these lines: one that
+    // waited for a connection could wait for ever if the line closed before accepting it.
+    NetLine first({"127.0.0.1", 1}), second({"127.0.0.1", 1});
     first.setSeed(42);
     second.setSeed(42);
     bool bothDirections[2] = {false, false};
@@ -148,7 +149,6 @@ TEST(NetLine, RandomCutsFollowTheSeed) {
         bothDirections[a.direction == Direction::ToServer] = true;
     }
     EXPECT_TRUE(bothDirections[0] && bothDirections[1]);
-    ::close(connectTo(first.port()));  // lets the echo server end
 }
 
 TEST(NetLine, ReadsItsTarget) {
