@@ -4,42 +4,11 @@
 #include <cmath>
 #include <limits>
 
-#include "decimal_digits.h"
 #include "errors.h"
 #include "field_messages.h"
 
 namespace fieldtext {
 namespace {
-
-constexpr int kGeneralExponentLimit = 15;   // 1E15 and above are written with an exponent
-constexpr int kGeneralSmallestPlain = -5;   // below 1E-5 too
-
-QString nonFinite(double value) {
-    if (std::isnan(value)) return QStringLiteral("NAN");
-    return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
-}
-
-QString latin(const std::string& s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
-
-QString grouped(const std::string& integerPart, QChar separator) {
-    if (separator.isNull()) return latin(integerPart);
-    QString out;
-    const std::size_t n = integerPart.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) out += separator;
-        out += QLatin1Char(integerPart[i]);
-    }
-    return out;
-}
-
-QString withSymbol(const QString& amount, const LocaleSettings& locale) {
-    switch (locale.currencyFormat) {
-    case 1: return amount + locale.currencySymbol;
-    case 2: return locale.currencySymbol + u' ' + amount;
-    case 3: return amount + u' ' + locale.currencySymbol;
-    default: return locale.currencySymbol + amount;
-    }
-}
 
 // A stored value as a number, if it is one.
 bool numberOf(const FieldValue& value, double& out) {
@@ -167,50 +136,6 @@ FieldValue parseFloat(const FieldDef& def, const QString& text, const LocaleSett
 }
 
 }  // namespace
-
-QString formatGeneral(double value, const LocaleSettings& locale) {
-    if (!std::isfinite(value)) return nonFinite(value);
-    const DecimalDigits d = DecimalDigits::of(value);
-    if (d.isZero()) return QStringLiteral("0");
-
-    const QString digits = latin(d.digits);
-    QString out = d.negative ? QStringLiteral("-") : QString();
-    const int exponent = d.exponent();
-    if (exponent >= kGeneralExponentLimit || exponent < kGeneralSmallestPlain) {
-        out += digits[0];
-        if (digits.size() > 1) out += locale.decimalSeparator + digits.mid(1);
-        out += u'E';
-        if (exponent < 0) out += u'-';
-        out += QString::number(std::abs(exponent));
-        return out;
-    }
-    if (d.pointPosition <= 0) {
-        out += u'0';
-        out += locale.decimalSeparator;
-        out += QString(-d.pointPosition, u'0') + digits;
-        return out;
-    }
-    if (digits.size() <= d.pointPosition) return out + digits + QString(d.pointPosition - digits.size(), u'0');
-    return out + digits.left(d.pointPosition) + locale.decimalSeparator + digits.mid(d.pointPosition);
-}
-
-QString formatCurrency(double value, const LocaleSettings& locale) {
-    if (!std::isfinite(value)) return nonFinite(value);
-    const auto fixed = DecimalDigits::of(value).toFixed(locale.currencyDecimals);
-    QString amount = grouped(fixed.integerPart, locale.thousandSeparator);
-    if (locale.currencyDecimals > 0) amount += locale.decimalSeparator + latin(fixed.fraction);
-    const bool negative = value < 0 && !fixed.isZero();
-    return (negative ? QStringLiteral("-") : QString()) + withSymbol(amount, locale);
-}
-
-QString formatFixed(double value, const LocaleSettings& locale) {
-    if (!std::isfinite(value)) return nonFinite(value);
-    const auto fixed = DecimalDigits::of(value).toFixed(locale.currencyDecimals);
-    QString out = value < 0 && !fixed.isZero() ? QStringLiteral("-") : QString();
-    out += latin(fixed.integerPart);
-    if (locale.currencyDecimals > 0) out += locale.decimalSeparator + latin(fixed.fraction);
-    return out;
-}
 
 QString displayText(FieldKind kind, const FieldValue& value, const LocaleSettings& locale) {
     if (std::holds_alternative<std::monostate>(value)) return {};

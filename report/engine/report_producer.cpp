@@ -66,6 +66,8 @@ void ReportProducer::prepare() {
                 boxRun.factors.push_back(index);
             }
             boxRun.clipRight = roomToTheRight(band, box, layout_.bandWidth);
+            const auto handler = handlers_.find(box.name);
+            if (handler != handlers_.end() && handler->second) boxRun.handler = &handler->second;
             run.boxes.push_back(boxRun);
         }
         bands_[band.kind] = std::move(run);
@@ -110,6 +112,7 @@ bool ReportProducer::fits(const BandRun& band) const {
 
 void ReportProducer::startPage() {
     page_ = Page{};
+    page_.items.reserve(itemsOnLastPage_);
     position_ = layout_.topMargin;
 }
 
@@ -117,6 +120,7 @@ void ReportProducer::finishPage() {
     const BandRun& footer = bands_.at(BandKind::PageFooter);
     if (footer.def)
         placeBand(footer, layout_.paperHeight - layout_.bottomMargin - footer.def->height, false);
+    itemsOnLastPage_ = page_.items.size();
     sink_->pageFinished(std::move(page_));
 }
 
@@ -178,10 +182,7 @@ QString ReportProducer::boxText(const BoxRun& box, bool withRow) const {
         if (box.sum) text = fieldtext::formatGeneral(*box.sum, LocaleSettings::current());
         break;
     }
-    if (!text.isEmpty()) {
-        const auto handler = handlers_.find(def.name);
-        if (handler != handlers_.end() && handler->second) handler->second(text);
-    }
+    if (!text.isEmpty() && box.handler) (*box.handler)(text);
     return text;
 }
 

@@ -62,6 +62,7 @@ private:
         std::vector<int> factors;   // expression: the fields multiplied per row
         Length clipRight = 0;       // automatic size: room up to the next box or band end
         std::optional<double> sum;  // expression: no value until a row was added
+        const PrintHandler* handler = nullptr;  // the box's own, when it has one
     };
     struct BandRun {
         const BandDef* def = nullptr;
@@ -87,6 +88,7 @@ private:
     std::map<BandKind, BandRun> bands_;
     PageSink* sink_ = nullptr;
     Page page_;
+    std::size_t itemsOnLastPage_ = 0;  // the next page is sized for as many
     Length position_ = 0;
 };
 

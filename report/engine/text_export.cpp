@@ -38,42 +38,48 @@ Length origin(const Page& page) {
 }
 
 struct Placed {
+    int band;
     int line;
     int start;
-    const QString* text;
+    const QString* text;  // none: the mark that a band takes its first line even without text
 };
 
 }  // namespace
 
 QString pageText(const Page& page) {
     const Length left = origin(page);
-    std::vector<std::vector<Placed>> byBand(page.bands.size());
+    const auto bands = static_cast<int>(page.bands.size());
+    const auto shown = [&](int band) {
+        return band >= 0 && band < bands && page.bands[band].kind != BandKind::PageFooter;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(page.items.size() + page.bands.size());
     for (const Primitive& item : page.items)
-        if (item.kind == Primitive::Kind::Text && item.band >= 0 &&
-            item.band < static_cast<int>(byBand.size()))
-            byBand[item.band].push_back({item.line, startColumn(item, left), &item.text});
+        if (item.kind == Primitive::Kind::Text && shown(item.band))
+            placed.push_back({item.band, item.line, startColumn(item, left), &item.text});
+    for (int band = 0; band < bands; ++band)
+        if (shown(band)) placed.push_back({band, 0, 0, nullptr});
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+        if (a.band != b.band) return a.band < b.band;
+        return a.line != b.line ? a.line < b.line : a.start < b.start;
+    });
 
     QString text;
-    for (std::size_t band = 0; band < byBand.size(); ++band) {
-        if (page.bands[band].kind == BandKind::PageFooter) continue;
-        std::vector<Placed>& texts = byBand[band];
-        texts.push_back({0, 0, nullptr});  // a band without text still takes its line
-        std::stable_sort(texts.begin(), texts.end(), [](const Placed& a, const Placed& b) {
-            return a.line != b.line ? a.line < b.line : a.start < b.start;
-        });
-        qsizetype lineStart = text.size();
-        for (std::size_t k = 0; k < texts.size(); ++k) {
-            const Placed& placed = texts[k];
-            if (placed.text) {
-                const qsizetype used = text.size() - lineStart;
-                const qsizetype start = used > 0 ? std::max<qsizetype>(placed.start, used + 1) : placed.start;
-                text.resize(lineStart + start, QLatin1Char(' '));
-                text += *placed.text;
-            }
-            if (k + 1 == texts.size() || texts[k + 1].line != placed.line) {
-                text += QLatin1Char('\n');
-                lineStart = text.size();
-            }
+    text.reserve(static_cast<qsizetype>(placed.size()) * 16);
+    qsizetype lineStart = 0;
+    for (std::size_t k = 0; k < placed.size(); ++k) {
+        const Placed& each = placed[k];
+        if (each.text) {
+            const qsizetype used = text.size() - lineStart;
+            const qsizetype start = used > 0 ? std::max<qsizetype>(each.start, used + 1) : each.start;
+            text.resize(lineStart + start, QLatin1Char(' '));
+            text += *each.text;
+        }
+        const bool lineEnds = k + 1 == placed.size() || placed[k + 1].band != each.band ||
+                              placed[k + 1].line != each.line;
+        if (lineEnds) {
+            text += QLatin1Char('\n');
+            lineStart = text.size();
         }
     }
     return text;

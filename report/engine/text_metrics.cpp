@@ -5,6 +5,30 @@
 
 namespace report {
 
+namespace {
+
+QStringList wrapLines(const QFontMetricsF& fontMetrics, const QString& text, Length width) {
+    QStringList lines;
+    QString normalized = text;
+    normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
+    for (const QString& paragraph : normalized.split('\n')) {
+        QString line;
+        for (const QString& word : paragraph.split(' ', Qt::SkipEmptyParts)) {
+            const QString candidate = line.isEmpty() ? word : line + ' ' + word;
+            if (line.isEmpty() || fontMetrics.horizontalAdvance(candidate) <= width) {
+                line = candidate;
+            } else {
+                lines << line;
+                line = word;
+            }
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+}  // namespace
+
 QFont reportFont(const FontDef& def) {
     QFont font(def.family);
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(pointsToLength(def.pointSize)))));
@@ -36,24 +60,12 @@ Length TextMeasure::lineHeight(const FontDef& font) { return entry(font).lineHei
 QStringList TextMeasure::wrapAtBlanks(const FontDef& font, const QString& text, Length width) {
     const auto breaks = [](QChar c) { return c == ' ' || c == '\n' || c == '\r'; };
     if (std::none_of(text.begin(), text.end(), breaks)) return {text};
-    const QFontMetricsF& fontMetrics = metrics(font);
-    QStringList lines;
-    QString normalized = text;
-    normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
-    for (const QString& paragraph : normalized.split('\n')) {
-        QString line;
-        for (const QString& word : paragraph.split(' ', Qt::SkipEmptyParts)) {
-            const QString candidate = line.isEmpty() ? word : line + ' ' + word;
-            if (line.isEmpty() || fontMetrics.horizontalAdvance(candidate) <= width) {
-                line = candidate;
-            } else {
-                lines << line;
-                line = word;
-            }
-        }
-        lines << line;
-    }
-    return lines;
+    for (const Wrapped& each : wrapped_)
+        if (each.width == width && each.font == font && each.text == text) return each.lines;
+    constexpr std::size_t kWrappedKept = 8;
+    if (wrapped_.size() == kWrappedKept) wrapped_.pop_front();
+    wrapped_.push_back({font, text, width, wrapLines(metrics(font), text, width)});
+    return wrapped_.back().lines;
 }
 
 Length textWidth(const FontDef& font, const QString& text) { return TextMeasure().width(font, text); }

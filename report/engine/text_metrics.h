@@ -36,7 +36,15 @@ private:
     };
     Entry& entry(const FontDef& def);
 
+    struct Wrapped {
+        FontDef font;
+        QString text;
+        Length width;
+        QStringList lines;
+    };
+
     std::deque<Entry> entries_;  // references stay valid as fonts are added
+    std::deque<Wrapped> wrapped_;  // the last few texts wrapped: a heading wraps on every page
 };
 
 // One-off measurements (tests, a single text).

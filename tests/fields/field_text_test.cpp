@@ -5,9 +5,18 @@
 #include <QLocale>
 #include <QUtf8StringView>
 #include <algorithm>
+#include <bit>
+#include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
+#include <random>
+#include <string>
+#include <vector>
 
+#include "decimal_digits.h"
 #include "errors.h"
 #include "field_kind.h"
 #include "locale_settings.h"
@@ -77,6 +86,35 @@ TEST(FieldTextTest, GeneralFormat) {
     for (const Case& c : cases) {
         EXPECT_EQ(fieldtext::formatGeneral(c.value, english), c.english) << c.value;
         EXPECT_EQ(fieldtext::formatGeneral(c.value, brazilian), c.brazilian) << c.value;
+    }
+}
+
+TEST(FieldTextTest, DigitsAreTheValueRoundedTo15SignificantDigits) {
+    // The C library's own rounding of the exact binary value is the reference, over any bit
+    // pattern, amounts with cents, values whose shortest text is longer than 15 digits, and
+    // subnormal values.
+    std::vector<double> values = {1.005, 2.675, 999.995, 0.1 + 0.2, 1.0 / 3, 1e15, 1e-7, 9.5e22,
+                                  123456789012345.0, 0.99999999999999995, 9999999999999999.0,
+                                  DBL_MAX, DBL_MIN, DBL_MIN / 3, 1.5e-310, 5e-324};
+    std::mt19937_64 random(20261213);
+    for (int i = 0; i < 20000; ++i) {
+        values.push_back(std::bit_cast<double>(random()));
+        values.push_back(static_cast<double>(random() % 100000000) / 100);
+        values.push_back(static_cast<double>(random() % 1000) / 7);
+        values.push_back(static_cast<double>(random() % 1000000000000) / 1000000);
+    }
+    for (const double value : values) {
+        if (!std::isfinite(value) || value == 0) continue;
+        char reference[40];
+        std::snprintf(reference, sizeof reference, "%.14e", std::fabs(value));
+        const char* mark = std::strchr(reference, 'e');
+        std::string digits = reference[0] + std::string(reference + 2, static_cast<std::size_t>(mark - reference - 2));
+        digits.erase(digits.find_last_not_of('0') + 1);
+
+        const DecimalDigits d = DecimalDigits::of(value);
+        ASSERT_EQ(d.digits, digits) << reference;
+        ASSERT_EQ(d.pointPosition, std::atoi(mark + 1) + 1) << reference;
+        ASSERT_EQ(d.negative, value < 0) << reference;
     }
 }
 
