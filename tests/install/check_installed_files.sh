@@ -49,8 +49,10 @@ for section in FILES ENVIRONMENT; do
 done
 [ -f "$share/doc/notafiscal/copyright" ] || fail "copyright missing"
 
-# The installed nfadmin finds its report module in the installed library folder.
-ls "$prefix"/lib*/notafiscal/nfadmin-report.so >/dev/null 2>&1 || fail "nfadmin-report.so not installed"
+# The installed nfadmin finds its modules in the installed library folder.
+for module in nfadmin-commands.so nfadmin-report.so; do
+    ls "$prefix"/lib*/notafiscal/$module >/dev/null 2>&1 || fail "$module not installed"
+done
 export HOME=$prefix/home XDG_CONFIG_HOME=$prefix/home/config XDG_DATA_HOME=$prefix/home/data
 unset NOTAFISCAL_ENGINE_CONFIG
 "$prefix/bin/nfadmin" init --demo >/dev/null || fail "nfadmin init --demo"

@@ -1,23 +1,22 @@
 // nfadmin: creates, fills, checks, locates, backs up and restores the system's databases, and
-// prints reports. Exit status: 0 success, 1 failure, 2 usage error.
+// prints reports. Exit status: 0 success, 1 failure, 2 usage error. The program starts without
+// Qt: it answers --help, --version and where itself and runs the commands that open tables or
+// draw from modules (module_loader.h), so what needs nothing of Qt starts at once.
 #include <algorithm>
-#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "admin.h"
-#include "engine/config.h"
-#include "engine/engine_error.h"
+#include "arguments.h"
+#include "failure_report.h"
+#include "module_loader.h"
 #include "report_command.h"
-#include "report_loader.h"
 #include "usage_error.h"
 
 namespace {
 
 using nfadmin::UsageError;
-
-constexpr const char* kDefaultDatabase = "nota_fiscal";
 
 constexpr const char* kUsage =
     "Usage: nfadmin COMMAND [ARGUMENTS]\n"
@@ -67,107 +66,31 @@ constexpr const char* kRestoreHelp =
     "replaced database is kept beside it as database.sqlite3.replaced-DATE-TIME.\n"
     "A database on a server is restored with pg_restore --clean -d DATABASE FILE.\n";
 
-struct Command {
-    const char* name;
-    const char* help;
-    int (*run)(std::vector<std::string> words);
-};
+// The commands init, check, backup and restore (Qt Core), and the report (Qt Gui).
+constexpr const char* kCommandsModule = NF_COMMANDS_MODULE;
+constexpr const char* kReportModule = NF_REPORT_MODULE;
 
-// The first word that looks like an option is one the command does not know.
-void refuseOptions(const std::vector<std::string>& words) {
-    for (const std::string& word : words)
-        if (word.starts_with("--")) throw nfadmin::unknownOption(word);
-}
-
-// The optional DATABASE of a command: none gives the default, a second word is refused.
-std::string databaseArgument(const std::vector<std::string>& words) {
-    refuseOptions(words);
-    if (words.size() > 1) throw nfadmin::unexpectedArgument(words[1]);
-    return words.empty() ? kDefaultDatabase : words.front();
-}
-
-// FILE, with the optional DATABASE before it (backup) or after it (restore).
-void fileAndDatabase(std::vector<std::string> words, bool fileFirst, std::string& file,
-                     std::string& database) {
-    refuseOptions(words);
-    if (words.empty()) throw nfadmin::missingArgument("FILE");
-    if (words.size() > 2) throw nfadmin::unexpectedArgument(words[2]);
-    file = fileFirst ? words.front() : words.back();
-    words.erase(fileFirst ? words.begin() : words.end() - 1);
-    database = databaseArgument(words);
-}
-
-int init(std::vector<std::string> words);
-int check(std::vector<std::string> words);
-int where(std::vector<std::string> words);
-int backup(std::vector<std::string> words);
-int restore(std::vector<std::string> words);
-int report(std::vector<std::string> words) { return nfadmin::runReportModule(words); }
-
-const Command kCommands[] = {
-    {"init", kInitHelp, init},
-    {"check", kCheckHelp, check},
-    {"where", kWhereHelp, where},
-    {"backup", kBackupHelp, backup},
-    {"restore", kRestoreHelp, restore},
-    {"report", kReportUsage, report},
-};
-
-int init(std::vector<std::string> words) {
-    const bool demo = std::erase(words, std::string("--demo")) > 0;
-    const std::string database = databaseArgument(words);
-    const char* withDemo = demo ? " with demo data" : "";
-    const engine::DatabaseLocation location = nfadmin::locate(database);
-    if (location.onServer()) {
-        nfadmin::initServerDatabase(location.server, demo);
-        const engine::ServerAddress address = engine::addressOf(location.server);
-        std::cout << "Created the tables in the database " << address.database << " on "
-                  << address.server << withDemo << '\n';
-        return 0;
-    }
-    const nfadmin::Location files = nfadmin::where(database);
-    nfadmin::initDatabase(files.folder, demo);
-    std::cout << "Created " << files.file << withDemo << '\n';
-    return 0;
-}
-
-int check(std::vector<std::string> words) {
-    const std::string database = databaseArgument(words);
-    const std::vector<std::string> problems = nfadmin::checkDatabase(database);
-    for (const std::string& problem : problems) std::cout << problem << '\n';
-    if (!problems.empty()) return 1;
-    const engine::DatabaseLocation location = nfadmin::locate(database);
-    if (location.onServer()) {
-        const engine::ServerAddress address = engine::addressOf(location.server);
-        std::cout << "the database " << address.database << " on " << address.server << ": ok\n";
-    } else {
-        std::cout << nfadmin::where(database).file << ": ok\n";
-    }
-    return 0;
-}
-
-int where(std::vector<std::string> words) {
-    const std::string database = databaseArgument(words);
+int where(const std::vector<std::string>& words) {
+    const std::string database = nfadmin::databaseArgument(words);
     for (const std::string& line : nfadmin::describeWhere(database)) std::cout << line << '\n';
     return 0;
 }
 
-int backup(std::vector<std::string> words) {
-    std::string file, database;
-    fileAndDatabase(words, false, file, database);
-    nfadmin::backupDatabase(database, file);
-    std::cout << "Copied " << nfadmin::where(database).file << " to " << file << '\n';
-    return 0;
-}
+struct Command {
+    const char* name;
+    const char* help;
+    const char* module;  // none: run here
+    const char* entry;
+};
 
-int restore(std::vector<std::string> words) {
-    std::string file, database;
-    fileAndDatabase(words, true, file, database);
-    const std::string kept = nfadmin::restoreDatabase(file, database);
-    std::cout << "Restored " << nfadmin::where(database).file << " from " << file << '\n';
-    if (!kept.empty()) std::cout << "The replaced database was kept as " << kept << '\n';
-    return 0;
-}
+const Command kCommands[] = {
+    {"init", kInitHelp, kCommandsModule, "nfadminCommand"},
+    {"check", kCheckHelp, kCommandsModule, "nfadminCommand"},
+    {"where", kWhereHelp, nullptr, nullptr},
+    {"backup", kBackupHelp, kCommandsModule, "nfadminCommand"},
+    {"restore", kRestoreHelp, kCommandsModule, "nfadminCommand"},
+    {"report", kReportUsage, kReportModule, "nfadminReport"},
+};
 
 bool asksForHelp(const std::string& word) { return word == "--help" || word == "-h"; }
 
@@ -196,8 +119,9 @@ int run(const std::vector<std::string>& args) {
             std::cout << command.help;
             return 0;
         }
+        if (command.module) return nfadmin::runModule(command.module, command.entry, args, command.help);
         try {
-            return command.run(rest);
+            return where(rest);
         } catch (const UsageError& error) {
             return nfadmin::refuseUsage(error.what(), command.help);
         }
@@ -212,16 +136,7 @@ int run(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
     try {
         return run(std::vector<std::string>(argv + 1, argv + argc));
-    } catch (const engine::EngineError& error) {
-        // The initialisation message keeps its detail apart: the tool shows it too.
-        const std::string message = error.what();
-        std::cerr << "nfadmin: " << message << '\n';
-        for (const std::string& text : error.texts())
-            if (message.find(text) == std::string::npos) std::cerr << "  " << text << '\n';
-    } catch (const std::exception& error) {
-        std::cerr << "nfadmin: " << error.what() << '\n';
     } catch (...) {
-        std::cerr << "nfadmin: unexpected failure\n";
+        return nfadmin::reportFailure();
     }
-    return 1;
 }

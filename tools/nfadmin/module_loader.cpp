@@ -1,4 +1,4 @@
-#include "report_loader.h"
+#include "module_loader.h"
 
 #include <dlfcn.h>
 #include <filesystem>
@@ -10,21 +10,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using ReportEntry = int (*)(const std::vector<std::string>*);
-
 // Where the module may be, in the order tried.
-std::vector<fs::path> candidates() {
+std::vector<fs::path> candidates(const char* file) {
     std::error_code error;
     const fs::path program = fs::read_symlink("/proc/self/exe", error);
     const fs::path folder = error ? fs::path(".") : program.parent_path();
-    return {folder / NF_REPORT_MODULE, folder / NF_INSTALLED_MODULE_DIR / NF_REPORT_MODULE};
+    return {folder / file, folder / NF_INSTALLED_MODULE_DIR / file};
 }
 
 }  // namespace
 
-int runReportModule(const std::vector<std::string>& args) {
+int runModule(const char* file, const char* entry, const std::vector<std::string>& words,
+              const char* help) {
     std::string failures;
-    for (const fs::path& path : candidates()) {
+    for (const fs::path& path : candidates(file)) {
         std::error_code error;
         if (!fs::exists(path, error)) continue;
         void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -34,11 +33,11 @@ int runReportModule(const std::vector<std::string>& args) {
             continue;
         }
         // The module stays loaded: Qt's objects it made may outlive this call until exit.
-        if (const auto entry = reinterpret_cast<ReportEntry>(dlsym(module, "nfadminReport")))
-            return entry(&args);
-        failures += "\n  " + path.string() + " has no report entry";
+        if (const auto run = reinterpret_cast<ModuleEntry>(dlsym(module, entry)))
+            return run(&words, help);
+        failures += "\n  " + path.string() + " has no entry " + entry;
     }
-    std::cerr << "nfadmin report: the report module " << NF_REPORT_MODULE
+    std::cerr << "nfadmin " << (words.empty() ? "" : words.front()) << ": the module " << file
               << " could not be loaded" << (failures.empty() ? "; it is not installed" : ":")
               << failures << '\n';
     return 1;
