@@ -1,7 +1,8 @@
 #include "column_types.h"
 
 #include <cctype>
-#include <regex>
+#include <optional>
+#include <string_view>
 
 namespace engine {
 namespace {
@@ -19,6 +20,30 @@ std::string normalised(const std::string& declared) {
     return text;
 }
 
+// The size of "CHAR(n)" or "VARCHAR(n)" in a normalised type: n of 1 to 5 digits, a blank
+// allowed before and inside the parentheses. None for any other type.
+std::optional<int> characterSize(std::string_view type) {
+    if (type.starts_with("VAR")) type.remove_prefix(3);
+    const auto take = [&type](std::string_view part) {
+        if (!type.starts_with(part)) return false;
+        type.remove_prefix(part.size());
+        return true;
+    };
+    if (!take("CHAR")) return std::nullopt;
+    take(" ");
+    if (!take("(")) return std::nullopt;
+    take(" ");
+    int size = 0, digits = 0;
+    for (; !type.empty() && std::isdigit(static_cast<unsigned char>(type.front())); ++digits) {
+        if (digits < 5) size = size * 10 + (type.front() - '0');
+        type.remove_prefix(1);
+    }
+    if (digits == 0 || digits > 5) return std::nullopt;
+    take(" ");
+    if (type != ")") return std::nullopt;
+    return size;
+}
+
 }  // namespace
 
 Column columnFromDeclaredType(std::string name, const std::string& declaredType,
@@ -32,13 +57,9 @@ Column columnFromDeclaredType(std::string name, const std::string& declaredType,
         column.type = ColumnType::Number;
     } else if (type == "MONEY") {
         column.type = ColumnType::Money;
-    } else {
-        static const std::regex character(R"((?:VAR)?CHAR ?\( ?(\d{1,5}) ?\))");
-        std::smatch size;
-        if (std::regex_match(type, size, character)) {
-            column.type = ColumnType::Char;
-            column.size = std::stoi(size[1].str());
-        }
+    } else if (const std::optional<int> size = characterSize(type)) {
+        column.type = ColumnType::Char;
+        column.size = *size;
     }
     return column;
 }

@@ -162,7 +162,7 @@ TEST(SqliteStorage, DeclaredTypesGiveColumnTypesAndSizes) {
     base.exec(
         "CREATE TABLE t (Id INTEGER PRIMARY KEY AUTOINCREMENT, Whole INTEGER, Amount NUMBER, "
         "F FLOAT, R real, D DOUBLE, Price MONEY, Name CHAR(50), V varchar ( 10 ), "
-        "Free TEXT, Untyped)");
+        "Free TEXT, Untyped, Spaced CHAR ( 7 ), Zero CHAR(0), Long CHAR(123456), N NCHAR(5))");
     base.exec("CREATE TABLE plain (Id INTEGER PRIMARY KEY, Name CHAR(8))");
     const auto db = base.open();
     const std::vector<Column> expected{
@@ -171,7 +171,9 @@ TEST(SqliteStorage, DeclaredTypesGiveColumnTypesAndSizes) {
         {"R", ColumnType::Number, 0},         {"D", ColumnType::Number, 0},
         {"Price", ColumnType::Money, 0},      {"Name", ColumnType::Char, 50},
         {"V", ColumnType::Char, 10},          {"Free", ColumnType::Other, 0},
-        {"Untyped", ColumnType::Other, 0},
+        {"Untyped", ColumnType::Other, 0},    {"Spaced", ColumnType::Char, 7},
+        {"Zero", ColumnType::Char, 0},        {"Long", ColumnType::Other, 0},
+        {"N", ColumnType::Other, 0},
     };
     const auto table = db->openTable("t.db");
     ASSERT_EQ(table->columns().size(), expected.size());
