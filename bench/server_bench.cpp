@@ -466,10 +466,12 @@ int run(long products, int rounds) {
         std::fprintf(stderr, "server_bench: no PostgreSQL server here (install postgresql)\n");
         return Cluster::kNoServer;
     }
-    const engine::ServerResult version =
-        engine::ServerConnection(cluster.overSocket("notafiscal")).exec("SHOW server_version");
-    std::printf("server_bench: %ld products, %d rounds; PostgreSQL %s, fsync on\n", products,
-                rounds, version.value(0, 0).value_or("?").c_str());
+    engine::ServerConnection settings(cluster.overSocket("notafiscal"));
+    const engine::ServerResult version = settings.exec("SHOW server_version");
+    const engine::ServerResult hugePages = settings.exec("SHOW huge_pages");
+    std::printf("server_bench: %ld products, %d rounds; PostgreSQL %s, fsync on, huge_pages %s\n",
+                products, rounds, version.value(0, 0).value_or("?").c_str(),
+                hugePages.value(0, 0).value_or("?").c_str());
     std::printf("fill SQLite (setup): %.0f ms\n",
                 millisecondsOf([&] { fillSqlite(folder, products); }));
     std::printf("fill the server (setup): %.0f ms\n",
@@ -565,7 +567,8 @@ int main(int argc, char** argv) {
         "Usage: server_bench [PRODUCTS [ROUNDS]]\n"
         "PRODUCTS: at least 1000, default 100000; ROUNDS: at least 1, default 5.\n"
         "The folders and the throwaway cluster's data go under TMPDIR; exit status 3 when the\n"
-        "server binaries are missing.\n",
+        "server binaries are missing. TEST_SERVER_HUGE_PAGES=on starts the cluster on huge pages\n"
+        "(reserved beforehand: sysctl vm.nr_hugepages=100).\n",
         argc, argv);
     words.takesAtMost(2);
     const long products = argc > 1 ? words.number(argv[1], "PRODUCTS", 1000) : 100000;

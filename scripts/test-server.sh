@@ -17,7 +17,8 @@
 #   scripts/test-server.sh stop SOCKET_DIR    stop the server at once (-m immediate, as a crash
 #                                             does) and remove everything it made
 # The server does not flush its commits to disk unless TEST_SERVER_FSYNC=on (the benchmark sets
-# it, so that a commit costs what it costs on a real server). As root the cluster belongs to
+# it, so that a commit costs what it costs on a real server). TEST_SERVER_HUGE_PAGES sets the
+# server's huge_pages (default try, PostgreSQL's own: used when the system has them reserved). As root the cluster belongs to
 # the postgres user (initdb refuses root). Without the server binaries, start says so and
 # exits 3; the tests that need the server then skip.
 set -euo pipefail
@@ -26,6 +27,7 @@ socket_dir=${2:?socket folder}
 port=${3:-5432}
 listen=${3:+127.0.0.1}
 fsync=${TEST_SERVER_FSYNC:-off}
+huge_pages=${TEST_SERVER_HUGE_PAGES:-try}
 state=$socket_dir.data   # the cluster's data folder, beside the socket folder
 
 bindir=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n1 || true)
@@ -80,7 +82,7 @@ start)
   chmod 0700 "$state"
   "${as_owner[@]}" "$bindir/initdb" -D "$state" --no-locale -E UTF8 -A trust -U postgres >/dev/null
   "${as_owner[@]}" "$bindir/pg_ctl" -D "$state" -l "$state/server.log" -w \
-    -o "-c listen_addresses='$listen' -c port=$port -c unix_socket_directories='$socket_dir' -c fsync=$fsync" \
+    -o "-c listen_addresses='$listen' -c port=$port -c unix_socket_directories='$socket_dir' -c fsync=$fsync -c huge_pages=$huge_pages" \
     start >/dev/null
   psql() { "$bindir/psql" -X -q -v ON_ERROR_STOP=1 -h "$socket_dir" -p "$port" -U postgres -d postgres "$@"; }
   psql -c "CREATE ROLE notafiscal LOGIN CREATEDB"
