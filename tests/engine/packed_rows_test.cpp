@@ -20,4 +20,15 @@ TEST(PackedRows, GiveBackEveryRowAsItWentIn) {
     for (const auto& row : rows) packed.append(row);
     ASSERT_EQ(packed.size(), rows.size());
     for (std::size_t i = rows.size(); i-- > 0;) EXPECT_EQ(packed.row(i), rows[i]) << "row " << i;
+
+    // The same rows appended as views of their texts, with room reserved after the first.
+    engine::PackedRows fromViews;
+    for (const auto& row : rows) {
+        std::vector<engine::ValueView> views;
+        for (const Value& value : row)
+            views.push_back(std::visit([](const auto& v) { return engine::ValueView(v); }, value));
+        fromViews.append(views);
+        fromViews.reserveLike(rows.size() * 4);
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(fromViews.row(i), rows[i]) << "row " << i;
 }

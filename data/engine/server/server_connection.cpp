@@ -76,9 +76,14 @@ int ServerResult::columnTableColumn(int column) const { return PQftablecol(resul
 unsigned ServerResult::columnType(int column) const { return PQftype(result_, column); }
 
 std::optional<std::string> ServerResult::value(int row, int column) const {
-    if (PQgetisnull(result_, row, column)) return std::nullopt;
-    return std::string(PQgetvalue(result_, row, column),
-                       static_cast<std::size_t>(PQgetlength(result_, row, column)));
+    const std::optional<std::string_view> read = text(row, column);
+    return read ? std::optional<std::string>(*read) : std::nullopt;
+}
+
+std::optional<std::string_view> ServerResult::text(int row, int column) const {
+    const auto length = static_cast<std::size_t>(PQgetlength(result_, row, column));
+    if (length == 0 && PQgetisnull(result_, row, column)) return std::nullopt;  // NULL reads empty
+    return std::string_view(PQgetvalue(result_, row, column), length);
 }
 
 long long ServerResult::affectedRows() const {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/engine_error.h"
@@ -42,6 +43,8 @@ public:
     int columnTableColumn(int column) const;
     unsigned columnType(int column) const;  // the server's type identifier
     std::optional<std::string> value(int row, int column) const;
+    // The same text read in place, valid while this result lives.
+    std::optional<std::string_view> text(int row, int column) const;
     long long affectedRows() const;
     pg_result* handle() const { return result_; }
 

@@ -54,7 +54,7 @@ public:
         row.resize(read_.columns.size());
         for (std::size_t c = 0; c < row.size(); ++c) {
             const int column = read_.sources[c];
-            row[c] = valueFromServer(result->value(0, column), read_.columns[c].type,
+            row[c] = valueFromServer(result->text(0, column), read_.columns[c].type,
                                      result->columnType(column));
         }
         return true;

@@ -125,15 +125,16 @@ std::unique_ptr<ResultSet> ServerStorage::readQuery(const std::string& sql) {
     ResultColumns read = resultColumns(result, sql, [this](unsigned id) {
         return std::optional(serverTableById(*connection_, id));
     });
+    std::vector<unsigned> serverTypes;
+    for (const int column : read.sources) serverTypes.push_back(result.columnType(column));
     PackedRows rows;
-    std::vector<Value> row(read.columns.size());
+    std::vector<ValueView> row(read.columns.size());  // the texts stay in the result till packed
     for (int r = 0; r < result.rows(); ++r) {
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            const int column = read.sources[c];
-            row[c] = valueFromServer(result.value(r, column), read.columns[c].type,
-                                     result.columnType(column));
-        }
+        for (std::size_t c = 0; c < row.size(); ++c)
+            row[c] = viewFromServer(result.text(r, read.sources[c]), read.columns[c].type,
+                                    serverTypes[c]);
         rows.append(row);
+        if (r == 0) rows.reserveLike(static_cast<std::size_t>(result.rows()));
     }
     return std::make_unique<ResultSet>(std::move(read.columns), std::move(rows));
 }

@@ -115,7 +115,7 @@ ServerTableAccess::ServerTableAccess(std::shared_ptr<ServerConnection> connectio
 // A row of a result that gives the row identity and then every column, from `firstColumn` on.
 Row ServerTableAccess::rowOf(const ServerResult& result, int row, int firstColumn) const {
     return cursorRow(shape_.columns, [&](int column, ColumnType type) {
-        return valueFromServer(result.value(row, firstColumn + column), type,
+        return valueFromServer(result.text(row, firstColumn + column), type,
                                result.columnType(firstColumn + column));
     });
 }

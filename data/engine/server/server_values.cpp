@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <type_traits>
 
 namespace engine {
 namespace {
@@ -10,7 +12,33 @@ namespace {
 bool isWholeType(unsigned type) { return type == 20 || type == 21 || type == 23; }
 bool isFloatType(unsigned type) { return type == 700 || type == 701 || type == 1700; }
 
-std::optional<double> parseDouble(const std::string& text) {
+// A plain decimal of at most 15 digits, the common case, read without from_chars: its digits
+// as a whole number and the power of ten below them are both exact doubles, so one division
+// rounds it exactly as reading the text does. Anything else: none.
+std::optional<double> plainDecimal(std::string_view text) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = text.starts_with('-');
+    if (negative) text.remove_prefix(1);
+    std::uint64_t digits = 0;
+    int count = 0, decimals = 0;
+    bool point = false;
+    for (const char c : text) {
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (c < '0' || c > '9' || ++count > 15) return std::nullopt;
+        digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+        if (point) ++decimals;
+    }
+    if (count == 0 || (point && decimals == 0)) return std::nullopt;
+    const double value = static_cast<double>(digits) / kPowers[decimals];
+    return negative ? -value : value;
+}
+
+std::optional<double> parseDouble(std::string_view text) {
+    if (const auto plain = plainDecimal(text)) return plain;
     if (text == "Infinity") return HUGE_VAL;
     if (text == "-Infinity") return -HUGE_VAL;
     if (text == "NaN") return std::nan("");
@@ -20,7 +48,7 @@ std::optional<double> parseDouble(const std::string& text) {
     return number;
 }
 
-std::optional<std::int64_t> parseWhole(const std::string& text) {
+std::optional<std::int64_t> parseWhole(std::string_view text) {
     std::int64_t number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
@@ -42,7 +70,7 @@ std::optional<std::string> serverText(const Value& value) {
     return std::nullopt;
 }
 
-Value valueFromServer(const std::optional<std::string>& text, ColumnType type, unsigned serverType) {
+ValueView viewFromServer(std::optional<std::string_view> text, ColumnType type, unsigned serverType) {
     if (!text) return {};
     switch (type) {
     case ColumnType::AutoIncrement:
@@ -63,6 +91,17 @@ Value valueFromServer(const std::optional<std::string>& text, ColumnType type, u
         break;
     }
     return *text;
+}
+
+Value valueFromServer(std::optional<std::string_view> text, ColumnType type, unsigned serverType) {
+    return std::visit(
+        [](const auto& read) -> Value {
+            if constexpr (std::is_same_v<std::decay_t<decltype(read)>, std::string_view>)
+                return std::string(read);
+            else
+                return read;
+        },
+        viewFromServer(text, type, serverType));
 }
 
 }  // namespace engine

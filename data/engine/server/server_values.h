@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/column.h"
 #include "engine/value.h"
@@ -15,6 +16,8 @@ std::optional<std::string> serverText(const Value& value);
 // A column's value from the server's text, of the kind the column's type gives, as SQLite's
 // reading gives it. `serverType` (the server's type identifier) tells numbers from text in
 // columns of no known kind.
-Value valueFromServer(const std::optional<std::string>& text, ColumnType type, unsigned serverType);
+Value valueFromServer(std::optional<std::string_view> text, ColumnType type, unsigned serverType);
+// The same, its text left in place (for rows packed straight from the server's answer).
+ValueView viewFromServer(std::optional<std::string_view> text, ColumnType type, unsigned serverType);
 
 }  // namespace engine
