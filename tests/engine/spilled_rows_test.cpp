@@ -6,6 +6,7 @@
 #include <QDir>
 
 #include "engine/spilled_rows.h"
+#include "support/temporary_folder_setting.h"
 
 using engine::Value;
 
@@ -16,18 +17,6 @@ std::vector<Value> rowNumber(int i) {
             Value{std::string(static_cast<std::size_t>(i % 300), 'a' + i % 26) + std::string("\0z", 2)},
             i % 4 == 0 ? Value{} : Value{std::string("Descrição")}};
 }
-
-// Sets TMPDIR for as long as it lives.
-class TemporaryFolderSetting {
-public:
-    explicit TemporaryFolderSetting(const QString& folder) : previous_(qgetenv("TMPDIR")) {
-        qputenv("TMPDIR", folder.toUtf8());
-    }
-    ~TemporaryFolderSetting() { qputenv("TMPDIR", previous_); }
-
-private:
-    QByteArray previous_;
-};
 
 }  // namespace
 

@@ -10,25 +10,10 @@
 #include "invoice_total.h"
 #include "report_producer.h"
 #include "stored_document.h"
+#include "support/temporary_folder_setting.h"
 
 using namespace report;
 using namespace report_testing;
-
-namespace {
-
-// Sets TMPDIR for as long as it lives.
-class TemporaryFolderSetting {
-public:
-    explicit TemporaryFolderSetting(const QString& folder) : previous_(qgetenv("TMPDIR")) {
-        qputenv("TMPDIR", folder.toUtf8());
-    }
-    ~TemporaryFolderSetting() { qputenv("TMPDIR", previous_); }
-
-private:
-    QByteArray previous_;
-};
-
-}  // namespace
 
 TEST(StoredDocument, GivesBackEveryPageAsItWasLaidOut) {
     InvoiceRows rows(3, manyItems(500));
