@@ -175,12 +175,7 @@ void ServerConnection::sendBatch(const std::vector<Command>& commands) {
 // The next command's result, then the end of its results. A connection that breaks on the way
 // is dropped.
 ServerResult ServerConnection::readResult() {
-    pg_result* result = PQgetResult(connection_);
-    if (!result || PQstatus(connection_) != CONNECTION_OK) {
-        PQclear(result);
-        lose();
-    }
-    ServerResult read(result);
+    ServerResult read(nextResult());
     while (pg_result* more = PQgetResult(connection_)) PQclear(more);
     return read;
 }
@@ -264,12 +259,17 @@ std::vector<ServerResult> ServerConnection::sendRowByRow(const std::vector<Comma
     return before;
 }
 
-ServerResult ServerConnection::nextRow() {
-    pg_result* next = PQgetResult(connection_);
-    if (!next || PQstatus(connection_) != CONNECTION_OK) {
-        PQclear(next);
+pg_result* ServerConnection::nextResult() {
+    pg_result* result = PQgetResult(connection_);
+    if (!result || PQstatus(connection_) != CONNECTION_OK) {
+        PQclear(result);
         lose();
     }
+    return result;
+}
+
+ServerResult ServerConnection::nextRow() {
+    pg_result* next = nextResult();
     ServerResult result(next);
     if (PQresultStatus(next) == PGRES_SINGLE_TUPLE) return result;
     rowsPending_ = false;  // the end of the rows, or the command failed

@@ -130,6 +130,7 @@ private:
     [[noreturn]] void lose();  // drops a connection that broke, with libpq's message
     void sendBatch(const std::vector<Command>& commands);
     ServerResult readResult();
+    pg_result* nextResult();  // libpq's next result; a connection that broke is dropped
     void readBatch(std::size_t commands, std::vector<ServerResult>& results);
     std::optional<ServerResult> finishBatch();
     [[noreturn]] void failBatch(const ServerResult& failed);
