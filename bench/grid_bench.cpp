@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string>
@@ -306,14 +307,24 @@ void customerAddresses() {
     pessoa.close();
 }
 
-void productList() {
-    Query query("Query1");
-    query.setDatabaseName("nota_fiscal");
-    query.setSql({"select * from produto", "order by produto"});
+// The add-item dialog's product list in its grid, on whichever database drive C leads to.
+struct ProductListWindow {
+    ProductListWindow() {
+        query.setDatabaseName("nota_fiscal");
+        query.setSql({"select * from produto", "order by produto"});
+        source.setDataSet(&query);
+        ui.emplace(source, dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines |
+                               dgTabs | dgRowSelect | dgConfirmDelete | dgCancelOnExit);
+    }
+    Query query{"Query1"};
     DataSource source;
-    source.setDataSet(&query);
-    GridWindow ui(source, dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines |
-                              dgTabs | dgRowSelect | dgConfirmDelete | dgCancelOnExit);
+    std::optional<GridWindow> ui;  // made once the query is its source's
+};
+
+void productList() {
+    ProductListWindow list;
+    Query& query = list.query;
+    GridWindow& ui = *list.ui;
 
     measure("product list query: open", [&] { query.open(); });
     measure("product list query: show grid, first paint", [&] { ui.show(); });
@@ -375,13 +386,9 @@ void serverProductList(const QTemporaryDir& dir, const std::string& serverUri, l
         database.exec("ANALYZE produto");
     });
     {
-        Query query("Query1");
-        query.setDatabaseName("nota_fiscal");
-        query.setSql({"select * from produto", "order by produto"});
-        DataSource source;
-        source.setDataSet(&query);
-        GridWindow ui(source, dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines |
-                                  dgTabs | dgRowSelect | dgConfirmDelete | dgCancelOnExit);
+        ProductListWindow list;
+        Query& query = list.query;
+        GridWindow& ui = *list.ui;
         measure("server product list: open", [&] { query.open(); });
         measure("server product list: show grid, first paint", [&] { ui.show(); });
         orderMeasured("server product list", query);
